@@ -1,0 +1,22 @@
+# Every third-party package the core and its tools build against (Debian 12 packages,
+# installed by scripts/install-deps.sh).
+find_package(PkgConfig REQUIRED)
+find_package(Eigen3 3.4 REQUIRED NO_MODULE)
+find_package(OpenMesh REQUIRED CONFIG)
+find_package(CGAL 5.5 REQUIRED)
+find_package(nanoflann REQUIRED)
+pkg_check_modules(LBFGS REQUIRED IMPORTED_TARGET liblbfgs)
+
+find_path(CHOLMOD_INCLUDE_DIR cholmod.h PATH_SUFFIXES suitesparse REQUIRED)
+find_library(CHOLMOD_LIBRARY cholmod REQUIRED)
+add_library(corvane_cholmod INTERFACE)
+target_include_directories(corvane_cholmod SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR})
+target_link_libraries(corvane_cholmod INTERFACE ${CHOLMOD_LIBRARY})
+
+if(CORVANE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(CORVANE_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

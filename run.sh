@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs dependencies, builds Release and runs the main job on the bundled tote example.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake --preset release
+cmake --build --preset release
+build/release/src/cli/corvane-cli examples/tote/tote.xml --summary

@@ -1,0 +1,176 @@
+#include "cli/cli_steps.h"
+
+#include <filesystem>
+
+#include "numerics/console.h"
+#include "scene/command_table.h"
+#include "scene/param_table.h"
+#include "scene/workbench.h"
+
+namespace corvane {
+
+namespace {
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool usageError(const std::string& message) {
+  console().errf("corvane-cli: %s (try --help)\n", message.c_str());
+  return false;
+}
+
+std::string resolve(const std::filesystem::path& startDir, const std::string& file) {
+  const std::filesystem::path path(file);
+  return path.is_absolute() ? file : (startDir / path).lexically_normal().string();
+}
+
+bool parseSet(const std::string& assignment, CliStep& step) {
+  const size_t equals = assignment.find('=');
+  if (equals == std::string::npos) return usageError("--set needs LABEL=VALUE, got \"" + assignment + "\"");
+  const std::string label = assignment.substr(0, equals);
+  const auto found = findParams(label);
+  if (found.empty()) return usageError("unknown parameter \"" + label + "\"");
+  if (found.size() > 1) {
+    std::string choices;
+    for (const ParamInfo* row : found) choices += std::string(choices.empty() ? "" : " or ") + "\"" + row->page + "/" + row->label + "\"";
+    return usageError("parameter \"" + label + "\" is on several pages: write " + choices);
+  }
+  step.kind = CliStep::Kind::Set;
+  step.param = found.front();
+  step.value = assignment.substr(equals + 1);
+  // Check the value now against a scratch workbench so a bad value stops the run before it starts.
+  Workbench scratch;
+  std::string why;
+  if (!setParamFromText(scratch, *step.param, step.value, &why)) return usageError(why);
+  return true;
+}
+
+bool parseCommand(const std::string& argument, const std::filesystem::path& startDir, CliStep& step) {
+  std::string name = argument;
+  std::string file;
+  const size_t equals = argument.find('=');
+  const bool hasFile = equals != std::string::npos;
+  if (hasFile) {
+    name = argument.substr(0, equals);
+    file = argument.substr(equals + 1);
+  }
+  step.command = findCommand(name);
+  if (!step.command) return usageError("unknown command \"" + name + "\"");
+  if (step.command->file == CommandFile::None && hasFile)
+    return usageError("command \"" + name + "\" takes no file");
+  if (step.command->file != CommandFile::None && (!hasFile || file.empty()))
+    return usageError("command \"" + name + "\" needs a file: \"" + name + "=PATH\"");
+  step.kind = CliStep::Kind::Command;
+  if (hasFile) step.file = resolve(startDir, file);
+  return true;
+}
+
+void printHelp() {
+  Console& out = console();
+  out.out(
+      "usage: corvane-cli [STEP]...\n"
+      "Steps run strictly left to right; the run stops at the first step that fails.\n"
+      "  --set LABEL=VALUE  change a parameter (write PAGE/LABEL where two pages share a label)\n"
+      "  PATH.xml           load a project (the same as \"Load Shapes=PATH.xml\")\n"
+      "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
+      "  --summary          print the patches with their loops, folds and arcs\n"
+      "  --help             this text\n"
+      "Relative files are taken from the folder corvane-cli was started in.\n"
+      "Exit status: 0 success, 1 a step failed, 2 usage error.\n\nCommands:\n");
+  for (const Command& command : commandTable())
+    out.outf("  %-24s %s%s\n", command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
+             command.help, command.file == CommandFile::Open ? " (reads FILE)" : command.file == CommandFile::Save ? " (writes FILE)" : "");
+  out.out("\nParameters (label, page/group, default):\n");
+  for (const ParamInfo& param : paramTable()) {
+    const std::string where = *param.page ? std::string(param.page) + "/" + param.group : "(no panel)";
+    std::string values;
+    for (size_t i = 0; i < param.enumNames.size(); ++i)
+      values += (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] + (i + 1 == param.enumNames.size() ? "]" : "");
+    out.outf("  %-20s %-32s %s%s\n", param.label, where.c_str(), paramDefaultText(param).c_str(), values.c_str());
+  }
+}
+
+void printSummary(const Scene& scene) {
+  console().outf("patches: %d\n", scene.patchCount());
+  for (int i = 0; i < scene.patchCount(); ++i) {
+    size_t holes = scene.outlines[i].empty() ? 0 : scene.outlines[i].size() - 1;
+    console().outf("patch %d: %zu loops (%zu holes), %zu folds, %zu arcs\n", i, scene.outlines[i].size(), holes,
+                   scene.folds[i].size(), scene.sewingArcs[i].size());
+  }
+}
+
+}  // namespace
+
+bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp) {
+  const std::filesystem::path startDir = std::filesystem::current_path();
+  wantsHelp = false;
+  steps.clear();
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    CliStep step;
+    step.argument = arg;
+    if (arg == "--help" || arg == "-h") {
+      wantsHelp = true;
+      continue;
+    }
+    if (arg == "--set") {
+      if (i + 1 >= args.size()) return usageError("--set needs LABEL=VALUE");
+      step.argument += " " + args[++i];
+      if (!parseSet(args[i], step)) return false;
+    } else if (arg.rfind("--set=", 0) == 0) {
+      if (!parseSet(arg.substr(6), step)) return false;
+    } else if (arg == "--summary") {
+      step.kind = CliStep::Kind::Summary;
+    } else if (arg.rfind("--", 0) == 0) {
+      return usageError("unknown option \"" + arg + "\"");
+    } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
+      step.kind = CliStep::Kind::Command;
+      step.command = findCommand("Load Shapes");
+      step.file = resolve(startDir, arg);
+    } else if (!parseCommand(arg, startDir, step)) {
+      return false;
+    }
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+int runCli(const std::vector<std::string>& args) {
+  std::vector<CliStep> steps;
+  bool wantsHelp = false;
+  if (!parseCliSteps(args, steps, wantsHelp)) return kCliUsage;
+  if (wantsHelp) {
+    printHelp();
+    return kCliOk;
+  }
+  if (steps.empty()) {
+    usageError("nothing to do");
+    return kCliUsage;
+  }
+  Workbench& workbench = createWorkbench();
+  int status = kCliOk;
+  for (const CliStep& step : steps) {
+    bool ok = true;
+    switch (step.kind) {
+      case CliStep::Kind::Set:
+        ok = setParamFromText(workbench, *step.param, step.value, nullptr);
+        break;
+      case CliStep::Kind::Command:
+        ok = step.command->run(workbench, step.file);
+        break;
+      case CliStep::Kind::Summary:
+        printSummary(*workbench.scene);
+        break;
+    }
+    if (!ok) {
+      console().errf("corvane-cli: step \"%s\" failed\n", step.argument.c_str());
+      status = kCliStepFailed;
+      break;
+    }
+  }
+  destroyWorkbench();
+  return status;
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+// corvane-cli: every argument is a step, carried out strictly left to right.
+//   --set LABEL=VALUE   change a parameter by its panel label ("page/label" where two pages share it)
+//   PATH.xml            the same as "Load Shapes=PATH.xml"
+//   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
+//   --summary           print the patches with their loops, folds and arcs
+//   --help              list the commands and every parameter with its default
+
+#include <string>
+#include <vector>
+
+namespace corvane {
+
+struct Command;
+struct ParamInfo;
+
+struct CliStep {
+  enum class Kind { Set, Command, Summary };
+  Kind kind = Kind::Command;
+  std::string argument;  // the argument as given, for messages
+  const ParamInfo* param = nullptr;
+  std::string value;
+  const Command* command = nullptr;
+  std::string file;  // absolute: resolved against the folder the program started in
+};
+
+enum CliExit { kCliOk = 0, kCliStepFailed = 1, kCliUsage = 2 };
+
+// Parses every argument before anything runs, so that a typo late on the line cannot leave half
+// the work done. Returns false and prints a message naming the culprit on a usage error.
+bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp);
+
+// Runs the program; returns its exit status.
+int runCli(const std::vector<std::string>& args);
+
+}  // namespace corvane

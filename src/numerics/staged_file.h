@@ -1,0 +1,38 @@
+#pragma once
+// Crash-safe file replacement: a file is written to a temporary file beside its target and
+// renamed over the target only when every write succeeded, so a failed save never leaves a
+// half-written file in place of the previous one.
+
+#include <filesystem>
+#include <fstream>
+#include <locale>
+
+namespace corvane {
+
+class StagedFile {
+ public:
+  // Opens a temporary file in the target's folder; check isOpen().
+  explicit StagedFile(std::filesystem::path target);
+  ~StagedFile();  // removes the temporary file unless committed
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  bool isOpen() const { return out_.is_open(); }
+  // Text stream with the classic locale: numbers use default stream formatting.
+  std::ofstream& stream() { return out_; }
+  const std::filesystem::path& target() const { return target_; }
+
+  // Flushes and closes the temporary file; false when any write failed (the target is untouched).
+  bool finish();
+  // Renames the finished temporary file over the target; false when that fails.
+  bool commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::ofstream out_;
+  bool finished_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace corvane

@@ -1,0 +1,41 @@
+#include "scene/command_table.h"
+
+#include "scene/project_file.h"
+#include "scene/workbench.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr const char* kProjectFilter = "CorvanePatch Files (*.xml)|*.xml|All Files (*.*)|*.*||";
+
+std::vector<Command> buildCommands() {
+  std::vector<Command> commands;
+  commands.push_back({"Save Shapes", 32795, CommandFile::Save, kProjectFilter, "save the project (.xml) and its sketch files",
+                      [](Workbench& wb, const std::string& file) { return saveProject(*wb.scene, file); }});
+  commands.push_back({"Load Shapes", 32796, CommandFile::Open, kProjectFilter, "load a project (.xml)",
+                      [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
+  commands.push_back({"ImportModel", 32772, CommandFile::Open, kProjectFilter, "the same as Load Shapes",
+                      [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
+  commands.push_back({"clear", 32799, CommandFile::None, "", "delete every patch",
+                      [](Workbench& wb, const std::string&) {
+                        clearScene(*wb.scene);
+                        return true;
+                      }});
+  return commands;
+}
+
+}  // namespace
+
+const std::vector<Command>& commandTable() {
+  static const std::vector<Command> commands = buildCommands();
+  return commands;
+}
+
+const Command* findCommand(std::string_view name) {
+  for (const Command& command : commandTable())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+}  // namespace corvane

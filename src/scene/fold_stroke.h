@@ -1,0 +1,16 @@
+#pragma once
+// One sketched fold line. Its index in the patch's fold list is its fold id everywhere.
+
+#include "numerics/types.h"
+
+namespace corvane {
+
+struct FoldStroke {
+  bool closed = false;  // last point connects back to the first, which is not repeated
+  double angle = 0;     // radians, normally in [-pi, pi]
+  double width = 0;     // width factor, normally in [0, 1]
+  Polyline points;
+  std::vector<Vec2> normals;  // one unit normal per point
+};
+
+}  // namespace corvane

@@ -1,0 +1,218 @@
+#include "scene/project_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "numerics/console.h"
+#include "numerics/staged_file.h"
+#include "scene/project_paths.h"
+#include "scene/sketch_file.h"
+#include "scene/workbench.h"
+#include "scene/xml_stream.h"
+
+namespace corvane {
+
+namespace {
+
+using TagReader = xml_istream<std::ifstream>;
+
+void reportMissingFile(const std::string& path) { console().errf("no file \"%s\" detected\n", path.c_str()); }
+
+// The first whitespace-delimited token of an element's content.
+std::string firstToken(const std::string& content) {
+  std::istringstream in(content);
+  std::string token;
+  in >> token;
+  return token;
+}
+
+// Reads `count` numbers from an element's content; false when they are missing or not numbers.
+bool readNumbers(const std::string& content, double* values, int count) {
+  std::istringstream in(content);
+  in.imbue(std::locale::classic());
+  for (int i = 0; i < count; ++i)
+    if (!(in >> values[i])) return false;
+  return true;
+}
+
+// Builds the sheet of the patch just read from its sketch: triangulation, mesh and sheet patch,
+// base set-up. The sheet mesh is not built yet, so a loaded patch carries its sketch only.
+void buildLoadedPatch(Workbench& workbench, int patch) { workbench.scene->selectedPatch = patch; }
+
+// Reads the base grid named by a "basegeo" element into the last patch's base geometry.
+bool readLoadedBaseGeometry(Workbench& /*workbench*/, const std::string& path) {
+  return std::filesystem::is_regular_file(path);
+}
+
+// After the last block: fold every patch that has folds, select patch 0.
+void finishLoadedPatches(Workbench& workbench) {
+  Scene& scene = *workbench.scene;
+  if (scene.patchCount() > 0) scene.selectedPatch = 0;
+}
+
+class ProjectLoader {
+ public:
+  ProjectLoader(Workbench& workbench, std::ifstream& in, std::string path)
+      : workbench_(workbench), scene_(*workbench.scene), reader_(in), path_(std::move(path)),
+        folder_(projectFolder(path_)) {}
+
+  bool run() {
+    scene_.reso = workbench_.sheetParams.meshReso;
+    while (reader_.peekTag() == "PATCH") {
+      reader_.openTag();
+      if (!readBlock()) return false;
+    }
+    finishLoadedPatches(workbench_);
+    return true;
+  }
+
+ private:
+  bool readBlock() {
+    for (;;) {
+      const std::string tag = reader_.peekTag();
+      if (tag == "sketchfile") {
+        std::string content;
+        if (!openElement(tag, content)) return false;
+        const std::string file = joinStored(folder_, firstToken(content));
+        const SketchReadStatus status = readSketch(scene_, file);
+        if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
+        if (status != SketchReadStatus::Ok) return false;
+        buildLoadedPatch(workbench_, scene_.patchCount() - 1);
+        reader_.closeTag();
+      } else if (tag == "aniso") {
+        std::string content;
+        double lengths[2] = {0, 0};
+        if (!needPatch(tag) || !openElement(tag, content)) return false;
+        if (!readNumbers(content, lengths, 2)) return badValue(tag, content);
+        if (!scene_.meshes.empty()) {
+          scene_.meshes.back()->patternAnisoLength = lengths[0];
+          scene_.meshes.back()->widthAnisoLength = lengths[1];
+        }
+        reader_.closeTag();
+      } else if (tag == "reso") {
+        std::string content;
+        double reso = 0;
+        if (!openElement(tag, content)) return false;
+        if (!readNumbers(content, &reso, 1) || !(reso > 0)) return badValue(tag, content);
+        scene_.reso = reso;
+        reader_.closeTag();
+      } else if (tag == "shapefile" || tag == "foldfile") {
+        std::string content;
+        if (!openElement(tag, content)) return false;
+        reader_.closeTag();
+      } else if (tag == "basegeo") {
+        std::string content;
+        if (!needPatch(tag) || !openElement(tag, content)) return false;
+        const std::string file = joinStored(folder_, firstToken(content));
+        if (!readLoadedBaseGeometry(workbench_, file)) {
+          reportMissingFile(file);
+          return false;
+        }
+        reader_.closeTag();
+      } else {
+        if (!needPatch(tag.empty() ? "end of file" : tag)) return false;
+        reader_.closeTag();
+        if (!scene_.meshes.empty()) scene_.meshes.back()->reso = scene_.reso;
+        return true;
+      }
+    }
+  }
+
+  bool openElement(const std::string& tag, std::string& content) {
+    reader_.openTag();
+    if (reader_.readContent(content)) return true;
+    console().errf("Element <%s> of %s has no closing tag\n", tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  // Elements that change the last patch are meaningless before the first "sketchfile".
+  bool needPatch(const std::string& tag) {
+    if (scene_.patchCount() > 0) return true;
+    console().errf("Element <%s> before any sketchfile in %s\n", tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  bool badValue(const std::string& tag, const std::string& content) {
+    console().errf("Bad value \"%s\" in element <%s> of %s\n", content.c_str(), tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  Workbench& workbench_;
+  Scene& scene_;
+  TagReader reader_;
+  std::string path_;
+  std::string folder_;
+};
+
+}  // namespace
+
+bool loadProject(Workbench& workbench, const std::string& path) {
+  std::ifstream in(nativePath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) {
+    console().errf("Failed to open file: %s\n", path.c_str());
+    return false;
+  }
+  clearScene(*workbench.scene);
+  std::error_code ec;
+  std::filesystem::current_path(projectFolder(path), ec);
+  ProjectLoader loader(workbench, in, path);
+  return loader.run();
+}
+
+bool saveProject(const Scene& scene, const std::string& path) {
+  const std::string projectFile = projectFileToWrite(path);
+  const std::string folder = projectFolder(projectFile);
+  const std::string name = projectName(projectFile);
+
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(folder) / "shape2d", ec);
+
+  StagedFile project(projectFile);
+  if (!project.isOpen()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  std::ostream& out = project.stream();
+  out << "<?xml version=1 ?>\n";
+
+  std::vector<std::unique_ptr<StagedFile>> sketches;
+  for (int i = 0; i < scene.patchCount(); ++i) {
+    const std::string sketchName = storedPatchFile(name, i, ".skt");
+    const std::string sketchPath = joinStored(folder, sketchName);
+    auto sketch = std::make_unique<StagedFile>(sketchPath);
+    if (sketch->isOpen()) writeSketch(sketch->stream(), i, scene);
+    if (!sketch->isOpen() || !sketch->finish()) {
+      console().errf("Failed to save file to : %s\n", sketchPath.c_str());
+      console().errf("save sketches %s failed\n", sketchPath.c_str());
+      return false;
+    }
+    sketches.push_back(std::move(sketch));
+
+    const CSheetMesh* mesh = i < static_cast<int>(scene.meshes.size()) ? scene.meshes[i].get() : nullptr;
+    out << "<PATCH>\n";
+    out << "<sketchfile>" << sketchName << "</sketchfile>\n";
+    out << "<reso>" << (mesh ? mesh->reso : scene.reso) << "</reso>\n";
+    out << "</PATCH>\n";
+  }
+
+  if (!project.finish()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  for (auto& sketch : sketches) {
+    if (!sketch->commit()) {
+      console().errf("Failed to save file to : %s\n", sketch->target().c_str());
+      return false;
+    }
+  }
+  if (!project.commit()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,34 @@
+#pragma once
+// The sketch file (".skt") of one patch: outline loops, fold strokes and sewing arcs as plain
+// numbers. Fold angles are degrees in the file and radians in memory.
+
+#include <ostream>
+#include <string>
+
+#include "scene/fold_stroke.h"
+
+namespace corvane {
+
+struct Scene;
+
+enum class SketchReadStatus { Ok, CannotOpen, Malformed };
+
+// Reads the file at `path` (already resolved) into a new patch appended to the scene's outline,
+// fold and arc lists; fold strokes are resampled to the scene's `reso`. A file that cannot be
+// opened fails quietly (the caller reports it); a malformed one fails with a message naming the
+// file. On failure the scene is unchanged.
+SketchReadStatus readSketch(Scene& scene, const std::string& path);
+bool readSketchFile(Scene& scene, const std::string& path);
+
+// Writes the sketch of patch `patch` to `out`.
+void writeSketch(std::ostream& out, int patch, const Scene& scene);
+// Writes the sketch of patch `patch` to `path` (replacing it only when every write succeeded);
+// prints "Failed to save file to : <path>" and returns false when it cannot be written.
+bool writeSketchFile(int patch, const Scene& scene, const std::string& path);
+
+// Inserts evenly spaced points so that no segment is much longer than `reso`: a segment of
+// length L gets floor(L / reso) - 1 interior points; a closed stroke's closing segment too.
+// Nothing happens when `reso` is not positive.
+void resampleFoldStroke(FoldStroke& stroke, double reso);
+
+}  // namespace corvane

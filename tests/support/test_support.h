@@ -1,0 +1,45 @@
+#pragma once
+// Shared test fixtures: console capture and scratch folders.
+
+#include <filesystem>
+#include <string>
+
+#include "numerics/console.h"
+
+namespace corvane::testing {
+
+// Captures everything written to the console while alive; restores the previous sink after.
+class ConsoleCapture : public ConsoleSink {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture() override;
+  void write(ConsoleStream stream, std::string_view text) override;
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+  std::string all() const { return all_; }
+  void clear();
+
+ private:
+  ConsoleSink* previous_;
+  std::string out_, err_, all_;
+};
+
+// A fresh empty folder under the system temporary folder, removed (with its content) on
+// destruction; restores the current directory that was in force at construction.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path startDir_;
+};
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+std::filesystem::path sourceDir();
+
+}  // namespace corvane::testing
