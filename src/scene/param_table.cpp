@@ -1,6 +1,7 @@
 #include "scene/param_table.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -234,16 +235,13 @@ bool parseDouble(const std::string& text, double& value) {
   return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
-bool parseInt(const std::string& text, int& value, int base = 10) {
-  if (text.empty()) return false;
+// Whole-text integer in [minimum, maximum]; base 16 accepts a leading "0x".
+bool parseInteger(const std::string& text, long long minimum, long long maximum, int base, long long& value) {
   const char* begin = text.c_str();
+  const char* end = begin + text.size();
   if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) begin += 2;
-  long long parsed = 0;
-  auto [ptr, ec] = std::from_chars(begin, text.c_str() + text.size(), parsed, base);
-  if (ec != std::errc() || ptr != text.c_str() + text.size()) return false;
-  if (parsed < INT32_MIN || parsed > static_cast<long long>(UINT32_MAX)) return false;
-  value = static_cast<int>(static_cast<unsigned int>(parsed));
-  return true;
+  auto [ptr, ec] = std::from_chars(begin, end, value, base);
+  return !text.empty() && ec == std::errc() && ptr == end && value >= minimum && value <= maximum;
 }
 
 std::string kindName(ParamKind kind) {
@@ -322,9 +320,8 @@ bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_
       break;
     }
     case ParamKind::Int: {
-      int value = 0;
-      if ((ok = parseInt(text, value) && text.find_first_not_of("-0123456789") == std::string::npos))
-        *std::get<int*>(ref) = value;
+      long long value = 0;
+      if ((ok = parseInteger(text, INT32_MIN, INT32_MAX, 10, value))) *std::get<int*>(ref) = static_cast<int>(value);
       break;
     }
     case ParamKind::Bool: {
@@ -333,18 +330,19 @@ bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_
       break;
     }
     case ParamKind::Enum: {
-      int value = -1;
+      long long value = -1;
       for (size_t i = 0; i < param.enumNames.size(); ++i)
-        if (text == param.enumNames[i]) value = static_cast<int>(i);
-      if (value < 0 && parseInt(text, value) && (value < 0 || value >= static_cast<int>(param.enumNames.size())))
+        if (text == param.enumNames[i]) value = static_cast<long long>(i);
+      if (value < 0 && !parseInteger(text, 0, static_cast<long long>(param.enumNames.size()) - 1, 10, value))
         value = -1;
-      if ((ok = value >= 0)) *std::get<int*>(ref) = value;
+      if ((ok = value >= 0)) *std::get<int*>(ref) = static_cast<int>(value);
       break;
     }
     case ParamKind::Colour: {
-      int value = 0;
+      long long value = 0;
       const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-      if ((ok = parseInt(text, value, hex ? 16 : 10))) *std::get<int*>(ref) = value;
+      if ((ok = parseInteger(text, 0, UINT32_MAX, hex ? 16 : 10, value)))
+        *std::get<int*>(ref) = static_cast<int>(static_cast<uint32_t>(value));
       break;
     }
     case ParamKind::Rgba: {
