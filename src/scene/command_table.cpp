@@ -1,5 +1,6 @@
 #include "scene/command_table.h"
 
+#include "fold/foldlet_test_command.h"
 #include "scene/project_file.h"
 #include "scene/workbench.h"
 
@@ -22,6 +23,8 @@ std::vector<Command> buildCommands() {
                         clearScene(*wb.scene);
                         return true;
                       }});
+  commands.push_back({"test", 32778, CommandFile::None, "", "print the four sums of the foldlets alpha1/theta1 and alpha2/theta2",
+                      [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
   return commands;
 }
 

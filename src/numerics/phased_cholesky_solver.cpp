@@ -1,0 +1,73 @@
+#include "numerics/phased_cholesky_solver.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+// True when `matrix` stores its entries at exactly the given rows and columns.
+bool samePattern(const RowSparseMatrix& matrix, const std::vector<int>& rowStarts, const std::vector<int>& columns) {
+  if (matrix.outerSize() + 1 != static_cast<Eigen::Index>(rowStarts.size())) return false;
+  for (int row = 0; row < matrix.outerSize(); ++row) {
+    int k = rowStarts[row];
+    for (RowSparseMatrix::InnerIterator it(matrix, row); it; ++it, ++k)
+      if (k >= rowStarts[row + 1] || it.col() != columns[k]) return false;
+    if (k != rowStarts[row + 1]) return false;
+  }
+  return true;
+}
+
+// Writes the stored values row by row into `values`, which already has the right size.
+void copyValues(const RowSparseMatrix& matrix, std::vector<double>& values) {
+  size_t k = 0;
+  for (int row = 0; row < matrix.outerSize(); ++row)
+    for (RowSparseMatrix::InnerIterator it(matrix, row); it; ++it) values[k++] = it.value();
+}
+
+}  // namespace
+
+bool PhasedCholeskySolver::init(const RowSparseMatrix& upper) {
+  analysed_ = factorCurrent_ = false;
+  cholesky_.clear();
+  if (upper.rows() != upper.cols()) return false;
+  n_ = static_cast<int>(upper.rows());
+  rowStarts_.assign(1, 0);
+  columns_.clear();
+  for (int row = 0; row < n_; ++row) {
+    for (RowSparseMatrix::InnerIterator it(upper, row); it; ++it) columns_.push_back(it.col());
+    rowStarts_.push_back(static_cast<int>(columns_.size()));
+  }
+  values_.resize(columns_.size());
+  copyValues(upper, values_);
+  // The rows of the upper triangle, read as columns, are the columns of the lower triangle.
+  cholesky_.setMatrix(n_, rowStarts_.data(), columns_.data(), values_.data(), true);
+  return true;
+}
+
+bool PhasedCholeskySolver::analyse() {
+  factorCurrent_ = false;
+  analysed_ = !rowStarts_.empty() && cholesky_.analyse(SparseCholesky::Method::Llt);
+  return analysed_;
+}
+
+bool PhasedCholeskySolver::refreshValues(const RowSparseMatrix& upper) {
+  if (upper.rows() != n_ || upper.cols() != n_ || !samePattern(upper, rowStarts_, columns_)) return false;
+  copyValues(upper, values_);
+  factorCurrent_ = false;
+  return true;
+}
+
+bool PhasedCholeskySolver::factor() {
+  factorCurrent_ = analysed_ && cholesky_.factorize();
+  return factorCurrent_;
+}
+
+bool PhasedCholeskySolver::solve(const Eigen::VectorXd& b, Eigen::VectorXd& x) {
+  if (b.rows() != n_) return false;
+  if (!factorCurrent_ && !factor()) return false;
+  x.resize(n_);
+  return cholesky_.solve(b.data(), x.data(), 1);
+}
+
+}  // namespace corvane

@@ -1,0 +1,54 @@
+#pragma once
+// Sparse Cholesky solver for symmetric positive definite systems whose pattern stays fixed while
+// the values change: the ordering and symbolic analysis run once per pattern, the numeric
+// factorisation once per set of values. Reports nothing; failures show only in the returned bool.
+
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
+#include <vector>
+
+#include "numerics/sparse_cholesky.h"
+
+namespace corvane {
+
+using RowSparseMatrix = Eigen::SparseMatrix<double, Eigen::RowMajor, int>;
+
+class PhasedCholeskySolver {
+ public:
+  virtual ~PhasedCholeskySolver() = default;
+
+  // Takes a new pattern and its values: the upper triangle, diagonal included, of a symmetric
+  // positive definite n x n matrix, stored by rows. Drops any earlier analysis and factor.
+  // Returns false when the matrix is not square.
+  bool init(const RowSparseMatrix& upper);
+
+  // Ordering and symbolic factorisation of the pattern given to init. False when it fails or
+  // init has not run.
+  bool analyse();
+
+  // Copies new values of a matrix with exactly the pattern given to init. False (values
+  // unchanged) when the pattern differs.
+  bool refreshValues(const RowSparseMatrix& upper);
+
+  // Numeric factorisation of the current values. False when the matrix is not positive
+  // definite or analyse has not run.
+  bool factor();
+
+  // x = A^-1 b for the current values, factoring first when the values changed since the last
+  // factorisation. False when factoring fails or b does not have n rows.
+  bool solve(const Eigen::VectorXd& b, Eigen::VectorXd& x);
+
+  int size() const { return n_; }
+  int nonZeros() const { return static_cast<int>(values_.size()); }
+
+ private:
+  int n_ = 0;
+  std::vector<int> rowStarts_;
+  std::vector<int> columns_;
+  std::vector<double> values_;
+  bool analysed_ = false;
+  bool factorCurrent_ = false;
+  SparseCholesky cholesky_;
+};
+
+}  // namespace corvane

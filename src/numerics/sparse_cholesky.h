@@ -1,0 +1,53 @@
+#pragma once
+// Sparse Cholesky factorisation of a symmetric matrix (CHOLMOD underneath): fill-reducing
+// ordering and symbolic analysis, numeric factorisation, triangular solves. The building block
+// of LinearSolver and PhasedCholeskySolver; it prints nothing.
+
+#include <memory>
+
+namespace corvane {
+
+class SparseCholesky {
+ public:
+  enum class Method {
+    Llt,   // supernodal LL^T where it pays, for positive definite matrices
+    Ldlt,  // simplicial LDL^T, for symmetric indefinite but non-singular matrices
+  };
+
+  SparseCholesky();
+  ~SparseCholesky();
+  SparseCholesky(SparseCholesky&&) noexcept;
+  SparseCholesky& operator=(SparseCholesky&&) noexcept;
+  SparseCholesky(const SparseCholesky&) = delete;
+  SparseCholesky& operator=(const SparseCholesky&) = delete;
+
+  // Refers to (does not copy) the lower triangle, diagonal included, of a symmetric n x n matrix
+  // in compressed columns with 0-based indices. The arrays must stay alive and in place while
+  // this object uses them; their values may change between factorisations. Drops any factor.
+  void setMatrix(int n, const int* colStarts, const int* rowIndices, const double* values, bool rowsSorted);
+
+  // Ordering and symbolic factorisation for `method`. False when the analysis fails.
+  bool analyse(Method method);
+
+  // Numeric factorisation of the current values over the last analysis. False when there is no
+  // analysis, or the matrix is not positive definite (Llt) or has a zero pivot (Ldlt); the
+  // factor is then unusable until the next successful factorisation.
+  bool factorize();
+
+  // x = A^-1 b for `columns` right-hand sides, each n doubles, stored one after another in b and
+  // x. False when there is no valid numeric factor or the solve fails.
+  bool solve(const double* b, double* x, int columns);
+
+  // Frees the factor and the solve workspace; keeps the matrix reference.
+  void clear();
+
+  bool hasFactor() const;
+  bool isLdlt() const;
+  int size() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace corvane
