@@ -23,7 +23,7 @@ std::vector<Command> buildCommands() {
                         clearScene(*wb.scene);
                         return true;
                       }});
-  commands.push_back({"test", 32778, CommandFile::None, "", "print the four sums of the foldlets alpha1/theta1 and alpha2/theta2",
+  commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
   return commands;
 }
