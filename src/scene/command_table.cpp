@@ -23,6 +23,12 @@ std::vector<Command> buildCommands() {
                         clearScene(*wb.scene);
                         return true;
                       }});
+  commands.push_back({"Export2Obj", 32821, CommandFile::Save, "Obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
+                      "write all sheet meshes into one OBJ file", [](Workbench& wb, const std::string& file) {
+                        std::vector<const CSheetMesh*> meshes;
+                        for (const auto& mesh : wb.scene->meshes) meshes.push_back(mesh.get());
+                        return exportSheetsToObj(meshes, file);
+                      }});
   commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
   return commands;

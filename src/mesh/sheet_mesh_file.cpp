@@ -1,0 +1,167 @@
+// Reading and writing the per-patch mesh file.
+
+#include "mesh/sheet_mesh_file.h"
+
+#include <OpenMesh/Core/System/omstream.hh>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "mesh/obj_text.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
+
+namespace corvane {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Reads a number at `pos` (after blanks when `skipBlanks`), locale-independent, with an optional
+// leading '+'. Advances `pos` past it on success.
+bool readNumber(const std::string& line, size_t& pos, double& value, bool skipBlanks) {
+  size_t p = pos;
+  if (skipBlanks)
+    while (p < line.size() && isBlank(line[p])) ++p;
+  if (p < line.size() && line[p] == '+') {
+    ++p;
+    if (p < line.size() && line[p] == '-') return false;
+  }
+  const auto result = std::from_chars(line.data() + p, line.data() + line.size(), value);
+  if (result.ec != std::errc()) return false;
+  pos = static_cast<size_t>(result.ptr - line.data());
+  return true;
+}
+
+// Vertex index of an OBJ vertex reference, or -1 when it names no vertex read so far.
+int vertexIndex(double reference, size_t vertexCount) {
+  const double i = std::trunc(reference);
+  const double n = static_cast<double>(vertexCount);
+  if (i >= 1 && i <= n) return static_cast<int>(i) - 1;
+  if (i <= -1 && i >= -n) return static_cast<int>(n + i);
+  return -1;  // 0, beyond the vertices read so far, or not a number
+}
+
+// Parses the corners of a face line after its "f"; false on a bad vertex or normal reference.
+bool readCorners(const std::string& line, size_t pos, size_t vertexCount, std::vector<int>& corners) {
+  corners.clear();
+  double number = 0;
+  while (readNumber(line, pos, number, true)) {
+    const int vertex = vertexIndex(number, vertexCount);
+    if (vertex < 0) return false;
+    corners.push_back(vertex);
+    if (pos >= line.size() || line[pos] != '/') continue;
+    ++pos;
+    bool hasNormal = false;
+    if (pos < line.size() && line[pos] == '/') {
+      ++pos;
+      hasNormal = true;
+    } else {
+      readNumber(line, pos, number, false);  // texture index: ignored
+      if (pos < line.size() && line[pos] == '/') {
+        ++pos;
+        hasNormal = true;
+      }
+    }
+    if (hasNormal && readNumber(line, pos, number, false) && !(std::trunc(number) >= 1)) return false;
+  }
+  return true;
+}
+
+// Silences OpenMesh's own error stream (refused faces) while alive; the reader reports through
+// the console only.
+class QuietOpenMeshErrors {
+ public:
+  QuietOpenMeshErrors() : wasEnabled_(omerr().is_enabled()) { omerr().disable(); }
+  ~QuietOpenMeshErrors() {
+    if (wasEnabled_) omerr().enable();
+  }
+
+ private:
+  bool wasEnabled_;
+};
+
+}  // namespace
+
+bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts* counts) {
+  MeshFileCounts local;
+  MeshFileCounts& c = counts ? *counts : local;
+  c = MeshFileCounts();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    console().out("Read mesh " + path + " failed!\n");
+    return false;
+  }
+  const QuietOpenMeshErrors quiet;
+  std::string line;
+  std::vector<int> corners;
+  std::vector<OpenMesh::VertexHandle> handles;
+  size_t uvLines = 0;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    size_t pos = 0;
+    while (pos < line.size() && isBlank(line[pos])) ++pos;
+    auto startsWith = [&](const char* kind, size_t length) {
+      return line.compare(pos, length, kind) == 0 && (pos + length == line.size() || isBlank(line[pos + length]));
+    };
+    if (startsWith("v", 1)) {
+      pos += 1;
+      double xyz[3] = {0, 0, 0};
+      for (double& value : xyz) readNumber(line, pos, value, true);
+      mesh.addSheetVertex(Vec3(xyz[0], xyz[1], xyz[2]));
+    } else if (startsWith("vt", 2)) {
+      pos += 2;
+      double uv[2] = {0, 0};
+      for (double& value : uv) readNumber(line, pos, value, true);
+      // Texture coordinates bind to vertices by order; one ahead of its vertex has nowhere to go.
+      if (uvLines < mesh.n_vertices()) mesh.setUv(mesh.vertex_handle(static_cast<int>(uvLines)), Vec2(uv[0], uv[1]));
+      ++uvLines;
+    } else if (startsWith("f", 1)) {
+      if (!readCorners(line, pos + 1, mesh.n_vertices(), corners)) {
+        console().errf("Error! Bad vertex reference in Line%d\n", lineNumber);
+        console().out("Read mesh " + path + " failed!\n");
+        return false;
+      }
+      if (corners.empty()) continue;
+      ++c.faceRecords;
+      c.corners += static_cast<int>(corners.size());
+      handles.clear();
+      for (int corner : corners) {
+        const OpenMesh::VertexHandle v = mesh.vertex_handle(corner);
+        // A repeated corner would make a degenerate face the kernel cannot link.
+        if (std::find(handles.begin(), handles.end(), v) != handles.end()) break;
+        handles.push_back(v);
+      }
+      if (corners.size() < 3 || handles.size() != corners.size()) {
+        ++c.skippedFaces;
+        continue;
+      }
+      if (!mesh.addSheetFace(handles).is_valid()) ++c.refusedFaces;
+    }
+  }
+  if (in.bad()) {
+    console().out("Read mesh " + path + " failed!\n");
+    return false;
+  }
+  for (OpenMesh::VertexHandle v : mesh.vertices()) mesh.vertexFoldId(v) = -1;
+  for (OpenMesh::EdgeHandle e : mesh.edges()) mesh.edgeFoldId(e) = -1;
+  console().out("Load model " + path + "  vn = " + std::to_string(mesh.n_vertices()) +
+                " fn = " + std::to_string(mesh.n_faces()) + "\n");
+  return true;
+}
+
+bool CSheetMesh::loadMeshFile(std::string path) { return readSheetMeshFile(*this, path); }
+
+bool CSheetMesh::saveMeshFile(std::string path) {
+  std::string text;
+  appendVertexLines(*this, text);
+  appendUvLines(*this, text);
+  appendFaceLines(*this, 0, true, text);
+  if (!writeTextFile(path, text)) {
+    console().outf("Failed to save file to : %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace corvane
