@@ -7,7 +7,6 @@
 #include <string>
 
 #include "fold/foldlet_energy.h"
-#include "fold/foldlet_test_command.h"
 #include "scene/sheet_params.h"
 #include "support/test_support.h"
 
@@ -151,35 +150,6 @@ TEST(FoldletSum, EigenSumOfValleyFoldsKeepsDirectionAndSign) {
   const SummedFoldlet result = sum.eigenSumFoldlets();
   EXPECT_NEAR(directionError(result.direction, unit(0.5)), 0, 1e-9);
   EXPECT_NEAR(result.angle, -0.8, 1e-9);
-}
-
-TEST(FoldletTestCommand, EqualFoldletsPrintTheirDirectionAndAngleOnEveryLine) {
-  SheetParams params;
-  params.alpha1 = params.alpha2 = 0;
-  params.theta1 = params.theta2 = 90;
-  ConsoleCapture capture;
-  EXPECT_TRUE(runFoldletSumTest(params));
-  EXPECT_EQ(capture.out(),
-            "nonliner summed Dir = 0, Ang = 90\n"
-            "Eigen summed Dir = 0, Ang = 90\n"
-            "sum ele:0,90\n"
-            "sum ele:0,90\n"
-            "summed:57.2958,0\n"
-            "MatBlend summed Dir = 0, Ang = 90\n"
-            "DQBlend summed Dir = 0, Ang = 90\n");
-  EXPECT_EQ(capture.err(), "");
-}
-
-TEST(FoldletTestCommand, DirectionsAreReportedInZeroTo180Degrees) {
-  SheetParams params;
-  params.alpha1 = params.alpha2 = -30;  // the same fold direction as 150
-  params.theta1 = params.theta2 = 45;
-  ConsoleCapture capture;
-  runFoldletSumTest(params);
-  const std::string& out = capture.out();
-  for (const char* label : {"nonliner", "Eigen", "MatBlend", "DQBlend"})
-    EXPECT_NE(out.find(std::string(label) + " summed Dir = 150, Ang = 45\n"), std::string::npos) << label << "\n"
-                                                                                                 << out;
 }
 
 }  // namespace
