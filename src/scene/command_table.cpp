@@ -1,6 +1,7 @@
 #include "scene/command_table.h"
 
 #include "fold/foldlet_test_command.h"
+#include "scene/patch_sheet.h"
 #include "scene/project_file.h"
 #include "scene/workbench.h"
 
@@ -31,6 +32,16 @@ std::vector<Command> buildCommands() {
                       }});
   commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
+  commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",
+                      [](Workbench& wb, const std::string&) {
+                        wb.sheetParams.meshReso *= 0.8;
+                        return applyResolution(wb.sheetParams, *wb.scene);
+                      }});
+  commands.push_back({"resetResolution", 32797, CommandFile::None, "", "re-mesh the selected patch at mesh reso",
+                      [](Workbench& wb, const std::string&) {
+                        wb.sheetParams.lastMeshReso = wb.sheetParams.meshReso;
+                        return applyResolution(wb.sheetParams, *wb.scene);
+                      }});
   return commands;
 }
 

@@ -14,3 +14,11 @@ struct FoldStroke {
 };
 
 }  // namespace corvane
+
+namespace corvane {
+
+// One unit normal per point, perpendicular to the stroke's direction there (central difference
+// inside, one-sided at the ends); (0, 0) where that direction is shorter than 1e-8.
+void updateFoldNormals(FoldStroke& stroke);
+
+}  // namespace corvane

@@ -6,8 +6,10 @@
 #include <sstream>
 #include <vector>
 
+#include "mesh/apply_base.h"
 #include "numerics/console.h"
 #include "numerics/staged_file.h"
+#include "scene/patch_sheet.h"
 #include "scene/project_paths.h"
 #include "scene/sketch_file.h"
 #include "scene/workbench.h"
@@ -38,9 +40,17 @@ bool readNumbers(const std::string& content, double* values, int count) {
   return true;
 }
 
-// Builds the sheet of the patch just read from its sketch: triangulation, mesh and sheet patch,
-// base set-up. The sheet mesh is not built yet, so a loaded patch carries its sketch only.
-void buildLoadedPatch(Workbench& workbench, int patch) { workbench.scene->selectedPatch = patch; }
+// Builds the sheet of the patch just read from its sketch (triangulation, mesh and sheet patch,
+// selected) and attaches an empty base geometry to it.
+bool buildLoadedPatch(Workbench& workbench, int patch) {
+  Scene& scene = *workbench.scene;
+  if (buildPatchSheet(scene, patch, workbench.sheetParams) == 0) return false;
+  scene.baseGeometries.push_back(std::make_unique<BaseGrid>());
+  CSheetMesh& mesh = *scene.meshes[patch];
+  mesh.baseGrid = scene.baseGeometries[patch].get();
+  applyBase(mesh);
+  return true;
+}
 
 // Reads the base grid named by a "basegeo" element into the last patch's base geometry.
 bool readLoadedBaseGeometry(Workbench& /*workbench*/, const std::string& path) {
@@ -50,7 +60,7 @@ bool readLoadedBaseGeometry(Workbench& /*workbench*/, const std::string& path) {
 // After the last block: fold every patch that has folds, select patch 0.
 void finishLoadedPatches(Workbench& workbench) {
   Scene& scene = *workbench.scene;
-  if (scene.patchCount() > 0) scene.selectedPatch = 0;
+  if (!scene.meshes.empty()) scene.selectedPatch = 0;
 }
 
 class ProjectLoader {
@@ -80,7 +90,7 @@ class ProjectLoader {
         const SketchReadStatus status = readSketch(scene_, file);
         if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
         if (status != SketchReadStatus::Ok) return false;
-        buildLoadedPatch(workbench_, scene_.patchCount() - 1);
+        if (!buildLoadedPatch(workbench_, scene_.patchCount() - 1)) return false;
         reader_.closeTag();
       } else if (tag == "aniso") {
         std::string content;

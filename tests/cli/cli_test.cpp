@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -40,6 +41,26 @@ CliRun runCli(const fs::path& workDir, const std::vector<std::string>& args) {
   fs::remove(out);
   fs::remove(err);
   return run;
+}
+
+double distanceToCurve(const Vec2& q, const Polyline& curve, bool closed) {
+  double best = (q - curve.front()).norm();
+  const size_t segments = closed ? curve.size() : curve.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    const Vec2 a = curve[i], b = curve[(i + 1) % curve.size()];
+    const double t = std::clamp((q - a).dot(b - a) / std::max((b - a).squaredNorm(), 1e-300), 0.0, 1.0);
+    best = std::min(best, (a + t * (b - a) - q).norm());
+  }
+  return best;
+}
+
+// The two polylines trace the same curve, up to 6-digit file formatting and added points.
+void expectSameCurve(const Polyline& a, const Polyline& b, bool closed) {
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_LT((a.front() - b.front()).norm(), 1e-5);
+  for (const Vec2& q : a) EXPECT_LT(distanceToCurve(q, b, closed), 1e-5);
+  for (const Vec2& q : b) EXPECT_LT(distanceToCurve(q, a, closed), 1e-5);
 }
 
 const std::string kExample = (testing::sourceDir() / "examples" / "tote" / "tote.xml").string();
@@ -98,29 +119,32 @@ TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ASSERT_TRUE(fs::is_regular_file(dir / "copy" / "bag.xml"));
   EXPECT_FALSE(fs::exists(fs::path(kExample).parent_path() / "copy"));
 
-  Workbench original, copy;
-  ASSERT_TRUE(loadProject(original, kExample));
-  ASSERT_TRUE(loadProject(copy, (dir / "copy" / "bag.xml").string()));
-  ASSERT_EQ(copy.scene->patchCount(), original.scene->patchCount());
-  ASSERT_GE(copy.scene->patchCount(), 2);
-  for (int p = 0; p < copy.scene->patchCount(); ++p) {
-    ASSERT_EQ(copy.scene->outlines[p].size(), original.scene->outlines[p].size());
-    ASSERT_EQ(copy.scene->folds[p].size(), original.scene->folds[p].size());
-    ASSERT_EQ(copy.scene->sewingArcs[p].size(), original.scene->sewingArcs[p].size());
-    for (size_t f = 0; f < copy.scene->folds[p].size(); ++f) {
-      const auto& a = copy.scene->folds[p][f];
-      const auto& b = original.scene->folds[p][f];
-      EXPECT_EQ(a.closed, b.closed);
-      EXPECT_NEAR(a.angle, b.angle, 1e-6);
-      ASSERT_EQ(a.points.size(), b.points.size());
-      for (size_t i = 0; i < a.points.size(); ++i) EXPECT_LT((a.points[i] - b.points[i]).norm(), 1e-5);
+  // Same patches; every loop, arc and fold line the same curve (a reload may resample a fold).
+  const auto expectSameScene = [](const Scene& a, const Scene& b) {
+    ASSERT_EQ(a.patchCount(), b.patchCount());
+    for (int p = 0; p < a.patchCount(); ++p) {
+      ASSERT_EQ(a.outlines[p].size(), b.outlines[p].size());
+      for (size_t l = 0; l < a.outlines[p].size(); ++l) expectSameCurve(a.outlines[p][l], b.outlines[p][l], l > 0);
+      ASSERT_EQ(a.sewingArcs[p].size(), b.sewingArcs[p].size());
+      for (size_t c = 0; c < a.sewingArcs[p].size(); ++c) expectSameCurve(a.sewingArcs[p][c], b.sewingArcs[p][c], false);
+      ASSERT_EQ(a.folds[p].size(), b.folds[p].size());
+      for (size_t f = 0; f < a.folds[p].size(); ++f) {
+        EXPECT_EQ(a.folds[p][f].closed, b.folds[p][f].closed);
+        EXPECT_NEAR(a.folds[p][f].angle, b.folds[p][f].angle, 1e-6);
+        EXPECT_NEAR(a.folds[p][f].width, b.folds[p][f].width, 1e-6);
+        expectSameCurve(a.folds[p][f].points, b.folds[p][f].points, a.folds[p][f].closed);
+      }
     }
-  }
-  // Saving the copy again reproduces it byte for byte.
+  };
+  Workbench original, copy, again;
+  ASSERT_TRUE(loadProject(original, kExample));
+  ASSERT_GE(original.scene->patchCount(), 2);
+  ASSERT_TRUE(loadProject(copy, (dir / "copy" / "bag.xml").string()));
+  expectSameScene(*original.scene, *copy.scene);
   const CliRun second = runCli(dir.path(), {"copy/bag.xml", "Save Shapes=again/bag.xml"});
   ASSERT_EQ(second.status, 0) << second.err;
-  for (const char* file : {"bag.xml", "shape2d/bag_0.skt", "shape2d/bag_1.skt"})
-    EXPECT_EQ(readFile(dir / "again" / file), readFile(dir / "copy" / file)) << file;
+  ASSERT_TRUE(loadProject(again, (dir / "again" / "bag.xml").string()));
+  expectSameScene(*original.scene, *again.scene);
 }
 
 TEST(Cli, StepsRunLeftToRight) {
@@ -132,7 +156,13 @@ TEST(Cli, StepsRunLeftToRight) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(readFile(dir / "a.xml").find("<reso>0.5</reso>"), std::string::npos);
   EXPECT_NE(readFile(dir / "b.xml").find("<reso>0.75</reso>"), std::string::npos);
-  EXPECT_EQ(run.out, "patches: 1\npatch 0: 1 loops (0 holes), 0 folds, 0 arcs\npatches: 0\n");
+  std::string summary;
+  for (size_t start = 0, end; start < run.out.size(); start = end + 1) {
+    end = run.out.find('\n', start);
+    const std::string line = run.out.substr(start, end - start);
+    if (line.rfind("#.CV", 0) != 0) summary += line + "\n";
+  }
+  EXPECT_EQ(summary, "patches: 1\npatch 0: 1 loops (0 holes), 0 folds, 0 arcs\npatches: 0\n");
 }
 
 }  // namespace

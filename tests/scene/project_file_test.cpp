@@ -24,7 +24,7 @@ constexpr const char* kSquare = "1 0 0\n4\n0 0\n1 0\n1 1\n0 1\n";
 void fillSampleScene(Scene& scene) {
   scene.reso = 0.25;
   scene.outlines.push_back({Polyline{Vec2(0, 0), Vec2(4, 0), Vec2(4, 3.1234567), Vec2(0, 3)},
-                            Polyline{Vec2(1, 1), Vec2(2, 1), Vec2(2, 2), Vec2(1, 1)}});
+                            Polyline{Vec2(1, 1), Vec2(1, 2), Vec2(2, 2), Vec2(1, 1)}});
   FoldStroke open;
   open.angle = 1.2345678;
   open.width = 0.3;
@@ -68,7 +68,7 @@ TEST(ProjectFile, SaveWritesTheDocumentedFiles) {
             "<PATCH>\n<sketchfile>shape2d\\bag_0.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n"
             "<PATCH>\n<sketchfile>shape2d\\bag_1.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n");
   EXPECT_EQ(readFile(dir / "shape2d" / "bag_1.skt"), "1 0 0\n3\n0 0\n1 0\n0 1\n");
-  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 32), "2 2 2\n4\n0 0\n4 0\n4 3.12346\n0 3\n4\n");
+  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 44), "2 2 2\n4\n0 0\n4 0\n4 3.12346\n0 3\n4\n1 1\n1 2\n2 2\n");
   // Nothing but the three files: the temporary files are gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shape2d"), fs::directory_iterator()), 2);
@@ -107,19 +107,24 @@ TEST(ProjectFile, SavedProjectLoadsBackToTheSameScene) {
 
 TEST(ProjectFile, FoldStrokesAreResampledWithTheResolutionLeftByThePreviousBlock) {
   ScratchDir dir;
-  const std::string stroke = "0 1 0\n2 90 0.5\n0 0\n2 0\n";
-  writeFile(dir / "shape2d" / "a.skt", stroke);
-  writeFile(dir / "shape2d" / "b.skt", stroke);
+  const std::string sketch = "1 1 0\n4\n-1 -1\n3 -1\n3 1\n-1 1\n2 90 0.5\n0 0\n2 0\n";
+  writeFile(dir / "shape2d" / "a.skt", sketch);
+  writeFile(dir / "shape2d" / "b.skt", sketch);
   writeFile(dir / "p.xml", std::string(kDeclaration) +
                                "<PATCH>\n<sketchfile>shape2d\\a.skt</sketchfile>\n<reso>0.5</reso>\n</PATCH>\n"
                                "<PATCH>\n<sketchfile>shape2d/b.skt</sketchfile>\n</PATCH>\n");
   Workbench wb;
   wb.sheetParams.meshReso = 1.0;
-  ASSERT_TRUE(loadProject(wb, (dir / "p.xml").string()));
+  ConsoleCapture capture;
+  ASSERT_TRUE(loadProject(wb, (dir / "p.xml").string())) << capture.all();
   ASSERT_EQ(wb.scene->patchCount(), 2);
-  EXPECT_EQ(wb.scene->folds[0][0].points.size(), 3u);  // length 2 at "mesh reso" 1: two pieces
-  EXPECT_EQ(wb.scene->folds[1][0].points.size(), 5u);  // at the first block's 0.5: four pieces
+  // Read at 1.0 (two pieces), then meshed at 1.0: every piece of exactly the resolution is halved.
+  EXPECT_EQ(wb.scene->folds[0][0].points.size(), 5u);
+  // Read and meshed at the first block's 0.5: four pieces, halved.
+  EXPECT_EQ(wb.scene->folds[1][0].points.size(), 9u);
   EXPECT_DOUBLE_EQ(wb.scene->reso, 0.5);
+  EXPECT_DOUBLE_EQ(wb.scene->meshes[0]->reso, 0.5);
+  EXPECT_DOUBLE_EQ(wb.scene->meshes[1]->reso, 0.5);
 }
 
 TEST(ProjectFile, ReaderToleratesWhatTheWriterNeverWrites) {
@@ -147,7 +152,7 @@ TEST(ProjectFile, ReaderToleratesWhatTheWriterNeverWrites) {
     ConsoleCapture capture;
     EXPECT_TRUE(loadProject(wb, (dir / "p.xml").string())) << capture.all();
     EXPECT_EQ(wb.scene->patchCount(), c.patches);
-    EXPECT_TRUE(capture.all().empty()) << capture.all();
+    EXPECT_TRUE(capture.err().empty()) << capture.err();
   }
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Polyline helpers of the patch graph: resampling, corner test, nearest segment, hole seeds.
+
+#include "numerics/types.h"
+
+namespace corvane {
+
+// Splits every segment longer than `reso` into floor(length / reso) + 1 equal pieces; no point is
+// removed. Nothing happens when `reso` is not positive.
+void resamplePolyline(double reso, Polyline& polyline);
+
+// Vertex j of a closed loop is a corner when its inner angle is below 120 degrees. A vertex with
+// a zero-length neighbour segment is no corner.
+bool isCorner(const Polyline& loop, int j);
+
+struct NearestSegment {
+  int index = -1;  // start point of the segment; -1 when no segment is within the limit
+  Vec2 closest = Vec2::Zero();
+};
+
+// The segment of `polyline` (and its closing segment when `closed`) nearest to `q`, counting only
+// segments whose squared distance is below `squaredLimit`.
+NearestSegment nearestSegment(const Polyline& polyline, const Vec2& q, bool closed, double squaredLimit);
+
+// A point inside the hole loop `loop` (closing duplicate removed): half-way along the inward
+// normal from the middle of the closing segment to the loop. Fails when no such point is found
+// or, with "Error! the hole is actually a cut", when the loop has fewer than three points.
+bool findHoleSeed(const Polyline& loop, Vec2& seed);
+
+}  // namespace corvane
