@@ -9,6 +9,7 @@ packages=(
   libeigen3-dev libopenmesh-dev
   libsuitesparse-dev libopenblas-dev
   liblbfgs-dev libcgal-dev libnanoflann-dev
+  assimp-utils assimp-testmodels
 )
 
 missing=()
