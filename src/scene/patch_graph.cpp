@@ -30,13 +30,7 @@ void prepareHoleLoops(int patch, Scene& scene) {
     if (loop.empty()) continue;
     loop.pop_back();
     Vec2 seed;
-    bool found = findHoleSeed(loop, seed);
-    if (!found && loop.size() >= 3) {
-      std::reverse(loop.begin() + 1, loop.end());
-      found = findHoleSeed(loop, seed);
-      if (!found) console().errf("Error! no point found inside hole %zu\n", i);
-    }
-    if (found) scene.holeSeeds.push_back(seed);
+    if (findHoleSeedEitherWay(loop, static_cast<int>(i), seed)) scene.holeSeeds.push_back(seed);
     if (!loop.empty()) loop.push_back(loop.front());
   }
 }

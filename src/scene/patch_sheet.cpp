@@ -129,13 +129,7 @@ int buildSheetFromOutline(Scene& scene, int patch, const SheetParams& params) {
       // Hole loops are stored closed: seed and segments use the loop without its duplicate.
       loop.pop_back();
       Vec2 seed;
-      bool found = findHoleSeed(loop, seed);
-      if (!found && loop.size() >= 3) {
-        std::reverse(loop.begin() + 1, loop.end());
-        found = findHoleSeed(loop, seed);
-        if (!found) console().errf("Error! no point found inside hole %zu\n", l);
-      }
-      if (found) t.addHole(seed);
+      if (findHoleSeedEitherWay(loop, static_cast<int>(l), seed)) t.addHole(seed);
     }
     const int base = t.addPoint(loop[0], 0);
     for (size_t k = 1; k < loop.size(); ++k) t.addPoint(loop[k], 0);

@@ -1,5 +1,6 @@
 #include "scene/polyline_ops.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "numerics/console.h"
@@ -68,6 +69,19 @@ bool findHoleSeed(const Polyline& loop, Vec2& seed) {
   if (t == kMiss) return false;
   seed = mid + normal * (t / 2);
   return true;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed) {
+  if (findHoleSeed(loop, seed)) return true;
+  if (loop.size() < 3) return false;
+  std::reverse(loop.begin() + 1, loop.end());
+  if (findHoleSeed(loop, seed)) return true;
+  console().errf("Error! no point found inside hole %d\n", hole);
+  return false;
 }
 
 }  // namespace corvane

@@ -27,4 +27,9 @@ NearestSegment nearestSegment(const Polyline& polyline, const Vec2& q, bool clos
 // or, with "Error! the hole is actually a cut", when the loop has fewer than three points.
 bool findHoleSeed(const Polyline& loop, Vec2& seed);
 
+// findHoleSeed on `loop` (closing duplicate removed); when that fails, reverses the points after
+// the first (the change stays) and tries again. Prints "Error! no point found inside hole <hole>"
+// when both fail.
+bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed);
+
 }  // namespace corvane
