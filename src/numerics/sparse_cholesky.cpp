@@ -7,6 +7,15 @@
 
 namespace corvane {
 
+namespace {
+
+// Flops per entry of L above which the supernodal factorisation is used. Measured on mesh matrices
+// with OpenBLAS on two cores: the simplicial one wins below about 150 (scalar mesh Laplacians up to
+// ~100k unknowns), the supernodal one above (3 x 3 block matrices from ~5k vertices on).
+constexpr double kSupernodalSwitch = 160;
+
+}  // namespace
+
 struct SparseCholesky::Impl {
   cholmod_common common;
   cholmod_sparse matrix;  // header over the caller's arrays
@@ -69,7 +78,8 @@ bool SparseCholesky::analyse(Method method) {
   if (!impl_->matrix.p) return false;
   cholmod_common& c = impl_->common;
   if (method == Method::Llt) {
-    c.supernodal = CHOLMOD_SUPERNODAL;
+    c.supernodal = CHOLMOD_AUTO;
+    c.supernodal_switch = kSupernodalSwitch;
     c.final_ll = 1;
     c.quick_return_if_not_posdef = 1;
   } else {

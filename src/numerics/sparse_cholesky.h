@@ -10,7 +10,7 @@ namespace corvane {
 class SparseCholesky {
  public:
   enum class Method {
-    Llt,   // supernodal LL^T where it pays, for positive definite matrices
+    Llt,   // LL^T, supernodal where it pays, for positive definite matrices
     Ldlt,  // simplicial LDL^T, for symmetric indefinite but non-singular matrices
   };
 
