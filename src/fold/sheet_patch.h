@@ -1,16 +1,97 @@
 #pragma once
-// Per-patch fold-field and deformation state, created with its mesh and deleted with it.
+// Per-patch fold-field and deformation state, created with its mesh and deleted with it. The
+// algorithms that fill it are free functions of the fold module.
+
+#include <array>
+#include <vector>
+
+#include <Eigen/Geometry>
+
+#include "fold/foldlet_sum.h"
+#include "numerics/types.h"
 
 namespace corvane {
 
 class CSheetMesh;
 
+// The folded target stencil of one halfedge: its two vertices and the vertices opposite it on
+// either side (-1 where there is no face).
+struct FoldTarget {
+  std::array<int, 4> ids = {-1, -1, -1, -1};
+  std::array<Vec3, 4> points = {Vec3::Zero(), Vec3::Zero(), Vec3::Zero(), Vec3::Zero()};
+  int count = 0;
+  std::array<Vec3, 4> centred = {Vec3::Zero(), Vec3::Zero(), Vec3::Zero(), Vec3::Zero()};
+  Eigen::Quaterniond rotation = Eigen::Quaterniond::Identity();
+};
+
+struct VertexFrame {
+  Vec3 t1 = Vec3::UnitX();
+  Vec3 t2 = Vec3::UnitY();
+  Vec3 n = Vec3::UnitZ();
+};
+
+struct InfluenceItem {
+  int vertex = -1;
+  Vec2 direction = Vec2::Zero();
+};
+
+struct SewGroup {
+  std::vector<int> vertices;
+  int mode = 0;  // 0 Free, 1 Same Normal, 2 Oppo Normal, 3 Same Frame
+};
+
 class SheetPatch {
  public:
-  explicit SheetPatch(CSheetMesh* mesh) : mesh(mesh) {}
+  // Creates the state for `mesh` (not owned: the scene owns it) and runs setupFromMesh.
+  explicit SheetPatch(CSheetMesh* mesh);
   virtual ~SheetPatch() = default;
 
-  CSheetMesh* mesh;  // not owning: the scene owns the mesh
+  // Sizes every per-vertex, per-face and per-halfedge list to the mesh and resets the fold field:
+  // angle 0, width the mesh's width anisotropy length, direction the mesh's fold tangent, rest
+  // positions (u, v, 0), an empty foldlet sum per vertex; no seed, no selection, no sew groups.
+  // The fold angles, influence regions and velocities keep their contents.
+  void setupFromMesh();
+
+  CSheetMesh* mesh;  // not owning
+
+  // Folds and the fold field.
+  std::vector<double> foldAngles;  // per fold id, radians
+  std::vector<int> selectedFolds;
+  std::vector<Vec2> foldDir;       // per vertex; (0, 0) where there is no fold direction
+  std::vector<double> foldAngle;   // per vertex
+  std::vector<double> foldWidth;   // per vertex
+  std::vector<int> foldVertices;
+  std::vector<FoldletSum> foldletSums;  // per vertex
+  std::vector<std::vector<InfluenceItem>> influenceItems;  // per fold id
+  std::vector<std::vector<double>> influenceWeights;       // per fold id
+  std::vector<std::vector<double>> influenceDistances;     // per fold id
+  bool foldletsOverlap = false;
+
+  // Deformation.
+  int seedVertex = -1;
+  std::vector<VertexFrame> vertexFrames;     // per vertex (and crossing copy)
+  std::vector<FoldTarget> foldTargets;       // per halfedge
+  std::vector<Vec3> localEdgeVectors;        // per halfedge
+  std::vector<std::array<double, 9>> relativeRotations;  // per halfedge
+  std::vector<int> stencilUse;               // per vertex
+  bool countStencilUse = true;
+  std::vector<SewGroup> sewGroups;
+  std::vector<int> sewRepresentative;        // per vertex
+  std::vector<int> sewMode;                  // per vertex
+  std::vector<int> frameIndex;               // per vertex (and copy)
+  std::vector<int> positionIndex;            // per vertex (and copy)
+  double featureWeight = 1.0;
+  bool frameFactorised = false;
+  bool positionFactorised = false;
+  std::vector<double> faceDistortion;        // per face
+
+  // Shape-matching simulation.
+  std::vector<Vec3> simPositions;            // per vertex
+  std::vector<Vec3> goalSum;                 // per vertex
+  std::vector<Vec3> velocity;                // per vertex
+
+  // Streamlines and the line-integral-convolution image.
+  bool streamlinesValid = false;
 };
 
 }  // namespace corvane
