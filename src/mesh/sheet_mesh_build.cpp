@@ -27,6 +27,8 @@ int CSheetMesh::buildFromTriangulation(const TriangulationResult& tri) {
     if (validTriangle(t))
       for (int corner : t) used[corner] = 1;
   std::vector<int> newIndex(pointCount, -1);
+  const size_t vertexCount = std::count(used.begin(), used.end(), 1);
+  reserve(vertexCount, vertexCount + tri.triangles.size(), tri.triangles.size());
   for (int i = 0; i < pointCount; ++i) {
     if (!used[i]) continue;
     const Vec2& p = tri.points[i];
