@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
 
@@ -36,6 +37,7 @@ int CSheetMesh::buildFromTriangulation(const TriangulationResult& tri) {
     property(uv_, v) = p;
     newIndex[i] = v.idx();
   }
+  const QuietOpenMeshErrors quiet;  // a non-manifold triangle is left out
   for (const auto& t : tri.triangles) {
     if (!validTriangle(t)) continue;
     addSheetFace({vertex_handle(newIndex[t[0]]), vertex_handle(newIndex[t[1]]), vertex_handle(newIndex[t[2]])});

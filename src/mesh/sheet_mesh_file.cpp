@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "mesh/obj_text.h"
+#include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 
@@ -69,19 +70,6 @@ bool readCorners(const std::string& line, size_t pos, size_t vertexCount, std::v
   return true;
 }
 
-// Silences OpenMesh's own error stream (refused faces) while alive; the reader reports through
-// the console only.
-class QuietOpenMeshErrors {
- public:
-  QuietOpenMeshErrors() : wasEnabled_(omerr().is_enabled()) { omerr().disable(); }
-  ~QuietOpenMeshErrors() {
-    if (wasEnabled_) omerr().enable();
-  }
-
- private:
-  bool wasEnabled_;
-};
-
 }  // namespace
 
 bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts* counts) {
@@ -93,7 +81,7 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
     console().out("Read mesh " + path + " failed!\n");
     return false;
   }
-  const QuietOpenMeshErrors quiet;
+  const QuietOpenMeshErrors quiet;  // refused faces are counted, not printed
   std::string line;
   std::vector<int> corners;
   std::vector<OpenMesh::VertexHandle> handles;
@@ -101,22 +89,25 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
     size_t pos = 0;
     while (pos < line.size() && isBlank(line[pos])) ++pos;
-    auto startsWith = [&](const char* kind, size_t length) {
-      return line.compare(pos, length, kind) == 0 && (pos + length == line.size() || isBlank(line[pos + length]));
+    // A record kind is a word of its own: "v" needs a blank after it, "vt" and "f" a blank or
+    // the end of the line.
+    auto startsWith = [&](const char* kind, size_t length, bool endAllowed) {
+      if (line.compare(pos, length, kind) != 0) return false;
+      return pos + length == line.size() ? endAllowed : isBlank(line[pos + length]);
     };
-    if (startsWith("v", 1)) {
+    if (startsWith("v", 1, false)) {
       pos += 1;
       double xyz[3] = {0, 0, 0};
       for (double& value : xyz) readNumber(line, pos, value, true);
       mesh.addSheetVertex(Vec3(xyz[0], xyz[1], xyz[2]));
-    } else if (startsWith("vt", 2)) {
+    } else if (startsWith("vt", 2, true)) {
       pos += 2;
       double uv[2] = {0, 0};
       for (double& value : uv) readNumber(line, pos, value, true);
       // Texture coordinates bind to vertices by order; one ahead of its vertex has nowhere to go.
       if (uvLines < mesh.n_vertices()) mesh.setUv(mesh.vertex_handle(static_cast<int>(uvLines)), Vec2(uv[0], uv[1]));
       ++uvLines;
-    } else if (startsWith("f", 1)) {
+    } else if (startsWith("f", 1, true)) {
       if (!readCorners(line, pos + 1, mesh.n_vertices(), corners)) {
         console().errf("Error! Bad vertex reference in Line%d\n", lineNumber);
         console().out("Read mesh " + path + " failed!\n");

@@ -96,6 +96,23 @@ TEST(MeshFile, TextureLinesBindToVerticesByOrder) {
   EXPECT_EQ(mesh.n_faces(), 1u);
 }
 
+TEST(MeshFile, OnlyVVtAndFRecordsCount) {
+  ScratchDir dir;
+  const std::string path = (dir / "m.obj").string();
+  writeFile(path,
+            "v\nvp 1 2 3\nvertex 1 2 3\n  v 1 2 3\n\tv\t4 5 6\r\nvn 0 0 1\n# v 7 8 9\nl 1 2\np 1\nfo 1 2\n"
+            "vtx 1 1\no v\nusemtl f\nv -1e2 +2. 3.5e-1\n");
+  CSheetMesh mesh;
+  ConsoleCapture capture;
+  ASSERT_TRUE(mesh.loadMeshFile(path));
+  ASSERT_EQ(mesh.n_vertices(), 3u);
+  EXPECT_EQ(mesh.n_faces(), 0u);
+  EXPECT_EQ(mesh.point(VH(0)), CSheetMesh::Point(1, 2, 3));
+  EXPECT_EQ(mesh.point(VH(1)), CSheetMesh::Point(4, 5, 6));
+  EXPECT_EQ(mesh.point(VH(2)), CSheetMesh::Point(-100, 2, 0.35));
+  for (auto v : mesh.vertices()) EXPECT_EQ(mesh.uv(v), Vec2::Zero());
+}
+
 TEST(MeshFile, LoadResetsFoldMarks) {
   ScratchDir dir;
   const std::string path = (dir / "m.obj").string();
