@@ -5,4 +5,6 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
-build/release/src/cli/corvane-cli examples/tote/tote.xml --summary
+mkdir -p out
+build/release/src/cli/corvane-cli examples/tote/tote.xml --summary "Export2Obj=out/tote.obj"
+echo "run.sh: wrote the sheets of examples/tote/tote.xml to out/tote.obj"
