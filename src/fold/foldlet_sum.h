@@ -18,6 +18,7 @@ class FoldletSum {
   // foldlet energy, quiet.
   FoldletSum();
 
+  // Appends a foldlet; empties the list.
   void addFoldlet(const Foldlet& foldlet) { foldlets.push_back(foldlet); }
   void clearFoldlets() { foldlets.clear(); }
 
@@ -33,11 +34,13 @@ class FoldletSum {
   SummedFoldlet eigenSumFoldlets() const;
 
   // Average of the foldlets' rotations in the quaternion logarithm domain. With two or more
-  // foldlets writes one "sum ele:" line per foldlet and one "summed:" line to the console.
+  // foldlets writes one "sum ele:" line per foldlet and one "summed:" line to the console. The
+  // angle is a rotation angle, never negative: a valley fold comes back with the opposite direction.
   SummedFoldlet blendFoldletsLog() const;
 
-  // Normalised average of the foldlets' rotations as dual quaternions (without sign alignment).
-  // No foldlet gives direction (0, 0) and angle 0.
+  // Normalised average of the foldlets' rotations as dual quaternions (without sign alignment);
+  // the angle is never negative, as for blendFoldletsLog. No foldlet gives direction (0, 0) and
+  // angle 0.
   SummedFoldlet blendFoldletsDQ() const;
 
   std::vector<Foldlet> foldlets;  // in the order added

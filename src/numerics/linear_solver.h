@@ -28,8 +28,11 @@ class LinearSolver {
   // Frees the factor; the solver is empty afterwards.
   void clear();
 
+  // True after a successful factor, until clear or the next failed factor.
   bool isFactored() const { return cholesky_.hasFactor(); }
+  // True when the current factor is the LDL^T fallback.
   bool isLdlt() const { return cholesky_.hasFactor() && cholesky_.isLdlt(); }
+  // n of the last factored matrix.
   int size() const { return n_; }
 
   // Number of factor calls made so far in this process (by every solver).

@@ -38,6 +38,7 @@ class PhasedCholeskySolver {
   // factorisation. False when factoring fails or b does not have n rows.
   bool solve(const Eigen::VectorXd& b, Eigen::VectorXd& x);
 
+  // n and the number of stored (upper-triangle) entries of the pattern given to init.
   int size() const { return n_; }
   int nonZeros() const { return static_cast<int>(values_.size()); }
 

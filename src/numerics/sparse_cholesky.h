@@ -41,8 +41,11 @@ class SparseCholesky {
   // Frees the factor and the solve workspace; keeps the matrix reference.
   void clear();
 
+  // True while a numeric factor of the current values is ready for solve.
   bool hasFactor() const;
+  // True when the last analysis was for Method::Ldlt.
   bool isLdlt() const;
+  // n of the matrix given to setMatrix.
   int size() const;
 
  private:
