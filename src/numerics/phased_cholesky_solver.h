@@ -15,6 +15,9 @@ using RowSparseMatrix = Eigen::SparseMatrix<double, Eigen::RowMajor, int>;
 
 class PhasedCholeskySolver {
  public:
+  PhasedCholeskySolver() = default;
+  PhasedCholeskySolver(PhasedCholeskySolver&&) = default;
+  PhasedCholeskySolver& operator=(PhasedCholeskySolver&&) = default;
   virtual ~PhasedCholeskySolver() = default;
 
   // Takes a new pattern and its values: the upper triangle, diagonal included, of a symmetric

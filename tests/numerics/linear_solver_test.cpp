@@ -181,6 +181,18 @@ TEST(LinearSolver, MalformedArraysAreRejected) {
   }
 }
 
+TEST(LinearSolver, AMovedSolverKeepsItsFactor) {
+  ConsoleCapture capture;
+  const SparseMatrix a = gridLaplacian(6, 5, 0.5);
+  std::vector<LinearSolver> solvers(1);
+  ASSERT_TRUE(factorMatrix(solvers[0], a));
+  solvers.resize(8);  // reallocates: the factored solver is moved
+  const Eigen::VectorXd b = Eigen::VectorXd::Random(a.rows());
+  Eigen::VectorXd x;
+  ASSERT_TRUE(solvers[0].solve(b, x));
+  EXPECT_LT((a * x - b).norm(), 1e-10);
+}
+
 TEST(LinearSolver, UnsortedRowsWithinAColumnAreAccepted) {
   //  [ 4 1 1 ]
   //  [ 1 5 0 ]   lower triangle, column 0 given as rows 2, 0, 1
