@@ -173,6 +173,27 @@ TEST(SheetMeshBuild, SewingArcsPairConsecutivePointsArcByArc) {
   EXPECT_EQ(capture.out(), "#.CV =  0\n");
 }
 
+// Records that name missing or dropped points are left out instead of indexing past the lists.
+TEST(SheetMeshBuild, RecordsNamingMissingPointsAreSkipped) {
+  TriangulationResult t = gridTriangulation(1, 1);  // points 0 1 2 3, triangles (0 1 3) (0 3 2)
+  t.points.push_back(Vec2(7, 7));                   // point 4: on no triangle
+  t.pointMarkers = {5555, 5555, 0, 0, 5555};        // the arc's last point is dropped
+  t.triangles.push_back({0, 3, 9});
+  t.triangles.push_back({-1, 1, 2});
+  t.segments = {{0, 4}, {1, 12}, {0, 3}, {2, 2}};
+  t.segmentMarkers = {8888, 8889, 8890};  // one marker short: the last segment has none
+  ConsoleCapture capture;
+  CSheetMesh mesh(t, 1.0, SheetParams());
+  EXPECT_EQ(mesh.n_vertices(), 4u);
+  EXPECT_EQ(mesh.n_faces(), 2u);
+  EXPECT_EQ(mesh.sewPairs, (std::vector<SewPair>{{0, 1, 0}}));
+  EXPECT_EQ(edgeFold(mesh, 0, 3), 2);
+  EXPECT_EQ(mesh.vertexFoldId(VH(1)), -1);
+  EXPECT_EQ(mesh.vertexFoldId(VH(2)), -1);
+  EXPECT_EQ(mesh.meshFoldEdges.size(), 3u);
+  EXPECT_EQ(capture.out(), "#.CV =  2\n");
+}
+
 TEST(SheetMeshBuild, AnisotropyLengthsFollowBaseLength) {
   SheetParams params;
   params.patternAniso = 4;
