@@ -24,6 +24,11 @@ void SheetPatch::setupFromMesh() {
   vertexFrames.assign(vertices, VertexFrame());
   foldletSums.clear();
   foldletSums.resize(vertices);
+  activeVertices.assign(vertices, false);
+  dirAngleField.assign(vertices, 0.0);
+  knownVertices.assign(vertices, false);
+  diffusionNeighbours.assign(vertices, {});
+  diffusionWeights.assign(vertices, {});
   goalSum.resize(vertices, Vec3::Zero());
   velocity.resize(vertices, Vec3::Zero());
   sewRepresentative.assign(vertices, -1);

@@ -8,6 +8,7 @@
 #include <Eigen/Geometry>
 
 #include "fold/foldlet_sum.h"
+#include "numerics/lbfgs_minimizer.h"
 #include "numerics/types.h"
 
 namespace corvane {
@@ -48,7 +49,8 @@ class SheetPatch {
 
   // Sizes every per-vertex, per-face and per-halfedge list to the mesh and resets the fold field:
   // angle 0, width the mesh's width anisotropy length, direction the mesh's fold tangent, rest
-  // positions (u, v, 0), an empty foldlet sum per vertex; no seed, no selection, no sew groups.
+  // positions (u, v, 0), an empty foldlet sum per vertex, direction angles 0, no active or marked
+  // vertex, empty diffusion stencils; no seed, no selection, no sew groups.
   // The fold angles, influence regions and velocities keep their contents.
   void setupFromMesh();
 
@@ -66,6 +68,15 @@ class SheetPatch {
   std::vector<std::vector<double>> influenceWeights;       // per fold id
   std::vector<std::vector<double>> influenceDistances;     // per fold id
   bool foldletsOverlap = false;
+  std::vector<bool> activeVertices;  // per vertex: taking part in the neighbour optimisation
+  LbfgsMinimizer neighbourMinimizer;
+
+  // Direction field and angle diffusion.
+  std::vector<double> dirAngleField;                  // per vertex, radians
+  std::vector<bool> knownVertices;                    // per vertex: propagation and stencil visit marks
+  std::vector<std::vector<int>> diffusionNeighbours;  // per vertex: itself first, then the vertices covering it
+  std::vector<std::vector<double>> diffusionWeights;  // per vertex, parallel to diffusionNeighbours, sum 1
+  LbfgsMinimizer fieldMinimizer;
 
   // Deformation.
   int seedVertex = -1;

@@ -1,0 +1,30 @@
+#include "fold/fold_field_setup.h"
+
+#include "fold/fold_influence.h"
+#include "fold/foldlet_collect.h"
+#include "fold/neighbour_foldlets.h"
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "scene/sheet_params.h"
+
+namespace corvane {
+
+void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence) {
+  if (!patch.mesh) return;
+  const CSheetMesh& mesh = *patch.mesh;
+  patch.foldVertices.clear();
+  for (auto v : mesh.vertices()) {
+    if (mesh.vertexFoldId(v) < 0) continue;
+    patch.foldDir[v.idx()] = mesh.foldTangent(v);
+    patch.foldVertices.push_back(v.idx());
+  }
+  if (rebuildInfluence) buildFoldInfluence(patch, params);
+  if (params.NearestNeiFoldlet)
+    nearestFoldlets(patch);
+  else
+    collectFoldlets(patch, params);
+  if (patch.foldletsOverlap && params.NeiFoldletOpti) optimizeNeighbourFoldlets(patch, params);
+  // The fold transforms are rebuilt from this field by the deformation pipeline, not here.
+}
+
+}  // namespace corvane
