@@ -1,6 +1,7 @@
 #include "mesh/apply_base.h"
 
 #include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
 
 namespace corvane {
 
@@ -18,13 +19,33 @@ void placeFlat(CSheetMesh& mesh) {
   }
 }
 
+// Bilinear interpolation needs two rows and two columns of equal length.
+bool usableGrid(const BaseGrid& grid) {
+  if (grid.size() < 2 || grid[0].size() < 2) return false;
+  for (const auto& row : grid)
+    if (row.size() < grid[0].size()) return false;
+  return true;
+}
+
 }  // namespace
 
 bool applyBase(CSheetMesh& mesh) {
   mesh.flatBase = mesh.baseGrid == nullptr || mesh.baseGrid->empty();
-  if (!mesh.flatBase) return false;  // curved bases: grid placement and seams come with base grids
-  placeFlat(mesh);
-  return true;
+  bool ok = true;
+  if (!mesh.flatBase && !usableGrid(*mesh.baseGrid)) {
+    console().errf("Base grid of %zu rows and %zu columns cannot carry a sheet; placed flat\n", mesh.baseGrid->size(),
+                   mesh.baseGrid->front().size());
+    mesh.flatBase = true;
+    ok = false;
+  }
+  if (mesh.flatBase) {
+    placeFlat(mesh);
+  } else {
+    placeOnBaseGrid(mesh);
+    updateBaseFrames(mesh);
+  }
+  findBaseSeams(mesh);
+  return ok;
 }
 
 }  // namespace corvane

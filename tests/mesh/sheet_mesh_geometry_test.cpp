@@ -164,11 +164,12 @@ TEST(SheetMeshGeometry, FlatBasePlacesTheSheetOnItsUvPlane) {
       EXPECT_EQ(mesh.normal(v), CSheetMesh::Normal(0, 0, 1));
     }
   }
-  // A curved base is left alone here.
+  // A grid base lifts the sheet onto the grid (here the plane z = 1).
   BaseGrid curved = {{Vec3(0, 0, 1), Vec3(0, 1, 1)}, {Vec3(1, 0, 1), Vec3(1, 1, 1)}};
   mesh.baseGrid = &curved;
-  EXPECT_FALSE(applyBase(mesh));
+  EXPECT_TRUE(applyBase(mesh));
   EXPECT_FALSE(mesh.flatBase);
+  for (auto v : mesh.vertices()) EXPECT_NEAR(mesh.basePos(v).z(), 1, 1e-15);
 }
 
 }  // namespace

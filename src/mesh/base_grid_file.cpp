@@ -1,0 +1,102 @@
+#include "mesh/base_grid_file.h"
+
+#include <cctype>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "mesh/obj_text.h"
+#include "numerics/console.h"
+
+namespace corvane {
+
+namespace {
+
+// Whitespace-separated tokens of a text, read one at a time.
+class TokenReader {
+ public:
+  explicit TokenReader(const std::string& text) : text_(text) {}
+
+  // False at the end of the text or when the next token is not entirely a number.
+  template <typename T>
+  bool next(T& value) {
+    while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    size_t end = pos_;
+    while (end < text_.size() && !std::isspace(static_cast<unsigned char>(text_[end]))) ++end;
+    if (end == pos_) return false;
+    const char* first = text_.data() + pos_;
+    if (*first == '+') ++first;
+    const auto result = std::from_chars(first, text_.data() + end, value);
+    if (result.ec != std::errc() || result.ptr != text_.data() + end) return false;
+    pos_ = end;
+    return true;
+  }
+
+ private:
+  const std::string& text_;
+  size_t pos_ = 0;
+};
+
+bool badFile(const std::string& path, const std::string& why) {
+  console().errf("Bad base grid file %s: %s\n", path.c_str(), why.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool formatBaseGrid(const BaseGrid& grid, std::string& text) {
+  if (grid.empty()) return false;
+  const size_t columns = grid[0].size();
+  for (const auto& row : grid)
+    if (row.size() < columns) return false;
+  text += std::to_string(grid.size()) + " " + std::to_string(columns) + "\n";
+  for (const auto& row : grid)
+    for (size_t j = 0; j < columns; ++j) {
+      appendNumber(text, row[j].x());
+      text += ' ';
+      appendNumber(text, row[j].y());
+      text += ' ';
+      appendNumber(text, row[j].z());
+      text += '\n';
+    }
+  return true;
+}
+
+bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
+  std::string text;
+  if (!formatBaseGrid(grid, text)) return false;
+  if (!writeTextFile(path, text)) {
+    console().outf("Failed to save file to : %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool readBaseGrid(BaseGrid& grid, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  TokenReader tokens(text);
+  long long rows = 0, columns = 0;
+  if (!tokens.next(rows) || !tokens.next(columns)) return badFile(path, "missing row and column counts");
+  if (rows < 2 || columns < 2)
+    return badFile(path, std::to_string(rows) + " x " + std::to_string(columns) + " points (at least 2 x 2 needed)");
+  BaseGrid read;
+  for (long long i = 0; i < rows; ++i) {
+    std::vector<Vec3> row;
+    for (long long j = 0; j < columns; ++j) {
+      Vec3 p;
+      if (!tokens.next(p.x()) || !tokens.next(p.y()) || !tokens.next(p.z()))
+        return badFile(path,
+                       "point " + std::to_string(j) + " of row " + std::to_string(i) + " missing or not a number");
+      row.push_back(p);
+    }
+    read.push_back(std::move(row));
+  }
+  grid = std::move(read);
+  return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,25 @@
+#pragma once
+// The base-grid file (".base"): "R C" on the first line, then R x C points "x y z", row by row.
+
+#include <string>
+
+#include "mesh/base_grid.h"
+
+namespace corvane {
+
+// Appends the file text of `grid` to `text` (numbers as "%g"), C taken from row 0. False, appending
+// nothing, when the grid has no rows or a row is shorter than row 0.
+bool formatBaseGrid(const BaseGrid& grid, std::string& text);
+
+// Writes `grid` to `path` (an existing file is replaced only when every write succeeded). False
+// without a message when the grid has no rows or a short row; prints "Failed to save file to :
+// <path>" and returns false when the file cannot be written.
+bool writeBaseGridFile(const BaseGrid& grid, const std::string& path);
+
+// Reads the base-grid file at `path` into `grid` (any white space between numbers). False without
+// a message when the file cannot be opened; false with "Bad base grid file <path>: <why>" on the
+// error stream when it has fewer than two rows or columns, a number that cannot be read, or fewer
+// points than its counts promise. `grid` is changed only on success.
+bool readBaseGrid(BaseGrid& grid, const std::string& path);
+
+}  // namespace corvane
