@@ -6,9 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "fold/fold_field_setup.h"
 #include "mesh/apply_base.h"
 #include "numerics/console.h"
 #include "numerics/staged_file.h"
+#include "scene/fold_params.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_paths.h"
 #include "scene/sketch_file.h"
@@ -60,6 +62,11 @@ bool readLoadedBaseGeometry(Workbench& /*workbench*/, const std::string& path) {
 // After the last block: fold every patch that has folds, select patch 0.
 void finishLoadedPatches(Workbench& workbench) {
   Scene& scene = *workbench.scene;
+  for (int i = 0; i < scene.patchCount() && i < static_cast<int>(scene.folds.size()); ++i) {
+    if (scene.folds[i].empty() || !pushFoldParams(i, scene)) continue;
+    // Folding the sheet comes with the deformation pipeline; for now only its fold field is set up.
+    setupFoldField(*scene.sheetPatches[i], workbench.sheetParams, true);
+  }
   if (!scene.meshes.empty()) scene.selectedPatch = 0;
 }
 
