@@ -1,5 +1,6 @@
 #include "scene/command_table.h"
 
+#include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
@@ -32,6 +33,13 @@ std::vector<Command> buildCommands() {
                       }});
   commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
+  commands.push_back({"calcFoldField", 32801, CommandFile::None, "",
+                      "smooth fold directions from the fold tangents and diffuse the fold angles, every patch",
+                      [](Workbench& wb, const std::string&) {
+                        for (const auto& patch : wb.scene->sheetPatches)
+                          if (patch) calcFoldField(*patch, wb.sheetParams);
+                        return true;
+                      }});
   commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",
                       [](Workbench& wb, const std::string&) {
                         wb.sheetParams.meshReso *= 0.8;
