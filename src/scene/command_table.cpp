@@ -2,6 +2,7 @@
 
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
+#include "scene/base_grid_commands.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
 #include "scene/workbench.h"
@@ -50,6 +51,12 @@ std::vector<Command> buildCommands() {
                         wb.sheetParams.lastMeshReso = wb.sheetParams.meshReso;
                         return applyResolution(wb.sheetParams, *wb.scene);
                       }});
+  commands.push_back({"createBaseGrid", 32823, CommandFile::Save, "BaseGeo Files (*.base)|*.base|All Files (*.*)|*.*||",
+                      "write the sample cylinder base grid (61 x 101 points)",
+                      [](Workbench&, const std::string& file) { return createBaseGrid(file); }});
+  commands.push_back({"loadRelaxGridize", 32825, CommandFile::Open, "obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
+                      "relax a textured OBJ toward its flat layout and write its base grid to FILE.base",
+                      [](Workbench& wb, const std::string& file) { return loadRelaxGridize(wb, file); }});
   return commands;
 }
 

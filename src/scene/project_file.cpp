@@ -8,6 +8,7 @@
 
 #include "fold/fold_field_setup.h"
 #include "mesh/apply_base.h"
+#include "mesh/base_grid_file.h"
 #include "numerics/console.h"
 #include "numerics/staged_file.h"
 #include "scene/fold_params.h"
@@ -54,9 +55,32 @@ bool buildLoadedPatch(Workbench& workbench, int patch) {
   return true;
 }
 
-// Reads the base grid named by a "basegeo" element into the last patch's base geometry.
-bool readLoadedBaseGeometry(Workbench& /*workbench*/, const std::string& path) {
-  return std::filesystem::is_regular_file(path);
+// Reads the base grid named by a "basegeo" element into the last patch's base geometry and places
+// the patch on it. A file that cannot be read leaves the patch flat.
+bool readLoadedBaseGeometry(Workbench& workbench, const std::string& path) {
+  Scene& scene = *workbench.scene;
+  if (scene.meshes.empty() || scene.baseGeometries.size() != scene.meshes.size()) return false;
+  BaseGrid& grid = *scene.baseGeometries.back();
+  if (!readBaseGrid(grid, path)) return false;
+  CSheetMesh& mesh = *scene.meshes.back();
+  mesh.baseGrid = &grid;
+  applyBase(mesh);
+  return true;
+}
+
+// Stages the base grid of `mesh` at `path` when it has one with rows; prints "save baseGeo <path>
+// failed" when that grid cannot be written. Returns the staged file, or null.
+std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
+  if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
+  std::string text;
+  auto file = std::make_unique<StagedFile>(path);
+  if (formatBaseGrid(*mesh->baseGrid, text) && file->isOpen()) {
+    file->stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (file->finish()) return file;
+  }
+  if (!text.empty()) console().errf("Failed to save file to : %s\n", path.c_str());
+  console().errf("save baseGeo %s failed\n", path.c_str());
+  return nullptr;
 }
 
 // After the last block: fold every patch that has folds, select patch 0.
@@ -195,7 +219,7 @@ bool saveProject(const Scene& scene, const std::string& path) {
   std::ostream& out = project.stream();
   out << "<?xml version=1 ?>\n";
 
-  std::vector<std::unique_ptr<StagedFile>> sketches;
+  std::vector<std::unique_ptr<StagedFile>> staged;  // sketch and base-grid files
   for (int i = 0; i < scene.patchCount(); ++i) {
     const std::string sketchName = storedPatchFile(name, i, ".skt");
     const std::string sketchPath = joinStored(folder, sketchName);
@@ -206,22 +230,26 @@ bool saveProject(const Scene& scene, const std::string& path) {
       console().errf("save sketches %s failed\n", sketchPath.c_str());
       return false;
     }
-    sketches.push_back(std::move(sketch));
+    staged.push_back(std::move(sketch));
 
     const CSheetMesh* mesh = i < static_cast<int>(scene.meshes.size()) ? scene.meshes[i].get() : nullptr;
+    const std::string baseName = storedPatchFile(name, i, ".base");
+    auto base = stageBaseGrid(mesh, joinStored(folder, baseName));
     out << "<PATCH>\n";
     out << "<sketchfile>" << sketchName << "</sketchfile>\n";
     out << "<reso>" << (mesh ? mesh->reso : scene.reso) << "</reso>\n";
+    if (base) out << "<basegeo>" << baseName << "</basegeo>\n";
     out << "</PATCH>\n";
+    if (base) staged.push_back(std::move(base));
   }
 
   if (!project.finish()) {
     console().errf("Failed to save file to : %s\n", projectFile.c_str());
     return false;
   }
-  for (auto& sketch : sketches) {
-    if (!sketch->commit()) {
-      console().errf("Failed to save file to : %s\n", sketch->target().c_str());
+  for (auto& file : staged) {
+    if (!file->commit()) {
+      console().errf("Failed to save file to : %s\n", file->target().c_str());
       return false;
     }
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,27 @@ TEST(Cli, StepsRunLeftToRight) {
     if (line.rfind("#.CV", 0) != 0) summary += line + "\n";
   }
   EXPECT_EQ(summary, "patches: 1\npatch 0: 1 loops (0 holes), 0 folds, 0 arcs\npatches: 0\n");
+}
+
+TEST(Cli, BaseGridCommandsWriteTheirFiles) {
+  ScratchDir dir;
+  // The sample cylinder, then a flat 2 x 2 model relaxed and gridded beside itself.
+  writeFile(dir / "m" / "sheet.obj",
+            "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\n"
+            "vt 0 0\nvt 1 0\nvt 2 0\nvt 0 1\nvt 1 1\nvt 2 1\nf 1 2 5\nf 1 5 4\nf 2 3 6\nf 2 6 5\n");
+  const CliRun run = runCli(dir.path(), {"createBaseGrid=c.base", "loadRelaxGridize=m/sheet.obj"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string cylinder = readFile(dir / "c.base");
+  EXPECT_EQ(cylinder.substr(0, cylinder.find('\n')), "61 101");
+  EXPECT_EQ(std::count(cylinder.begin(), cylinder.end(), '\n'), 1 + 61 * 101);
+  const std::string grid = readFile(dir / "m" / "sheet.obj.base");
+  EXPECT_EQ(grid.substr(0, grid.find('\n')), "31 51");
+  EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 1 + 31 * 51);
+  // A flat model relaxes to itself: the grid's last point is the layout's far corner (2, 1, 0).
+  std::istringstream last(grid.substr(grid.rfind('\n', grid.size() - 2) + 1));
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(last >> x >> y >> z);
+  EXPECT_LT((Vec3(x, y, z) - Vec3(2, 1, 0)).norm(), 1e-4);
 }
 
 }  // namespace
