@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -121,6 +122,32 @@ TEST(FoldFieldSetup, FoldVerticesTakeTheTangentAndTheLaterFoldDecidesAtACrossing
     EXPECT_NE(weightOf(0, 4) * 0.8, weightOf(1, 4) * -0.6);
     // Every corner lies at distance 1 from both folds: two foldlets each, or a tie the lower id keeps.
     EXPECT_EQ(patch.foldletsOverlap, !nearest);
+  }
+}
+
+TEST(FoldFieldSetup, NeighbourRefinementRunsOnlyWhereFoldletsOverlap) {
+  ConsoleCapture capture;
+  struct Case {
+    const char* name;
+    int optimise;
+    std::vector<std::vector<int>> folds;
+    bool refined;
+  };
+  const Case cases[] = {
+      {"overlap, flag set", 1, {{3, 4, 5}, {1, 4, 7}}, true},
+      {"overlap, flag clear", 0, {{3, 4, 5}, {1, 4, 7}}, false},
+      {"no overlap, flag set", 1, {{3, 4, 5}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GridSheet sheet(3, 3, c.folds, std::vector<double>(c.folds.size(), 0.5));
+    SheetPatch& patch = *sheet.patch;
+    for (int j = 0; j < static_cast<int>(c.folds.size()); ++j) setFoldWidthAngle(patch, j, 1.2, 0.5);
+    SheetParams params;
+    params.NeiFoldletOpti = c.optimise;
+    setupFoldField(patch, params, true);
+    const bool anyActive = std::count(patch.activeVertices.begin(), patch.activeVertices.end(), true) > 0;
+    EXPECT_EQ(anyActive, c.refined);
   }
 }
 
