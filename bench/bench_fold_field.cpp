@@ -1,0 +1,101 @@
+// Fold influence, the whole fold-field command and the angle diffusion on square grid sheets of
+// about 1k, 10k and 100k vertices with one straight fold along the middle row.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "fold/angle_diffusion.h"
+#include "fold/fold_field.h"
+#include "fold/fold_field_setup.h"
+#include "fold/fold_influence.h"
+#include "fold/fold_width_angle.h"
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "mesh/triangulation_result.h"
+#include "scene/sheet_params.h"
+#include "silent_console.h"
+
+namespace corvane {
+namespace {
+
+// n x n points with unit spacing, squares split along the rising diagonal, fold 0 along row n / 2.
+TriangulationResult foldedGrid(int n) {
+  TriangulationResult t;
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      t.points.push_back(Vec2(c, r));
+      t.pointMarkers.push_back(0);
+    }
+  for (int r = 0; r + 1 < n; ++r)
+    for (int c = 0; c + 1 < n; ++c) {
+      const int a = r * n + c;
+      t.triangles.push_back({a, a + 1, a + n + 1});
+      t.triangles.push_back({a, a + n + 1, a + n});
+    }
+  const int row = (n / 2) * n;
+  for (int c = 0; c + 1 < n; ++c) {
+    t.segments.push_back({row + c, row + c + 1});
+    t.segmentMarkers.push_back(kFoldMarkerBase);
+  }
+  return t;
+}
+
+struct Sheet {
+  explicit Sheet(int n) {
+    SheetParams params;
+    params.SmoothIter = 0;
+    mesh = std::make_unique<CSheetMesh>(foldedGrid(n), 1.0, params);
+    patch = std::make_unique<SheetPatch>(mesh.get());
+    patch->foldAngles = {1.0};
+    // Kernels of a few edge lengths: the stencil grows with the squared kernel size.
+    mesh->patternAnisoLength = 2.0;
+    mesh->widthAnisoLength = 2.0;
+    patch->foldWidth.assign(mesh->n_vertices(), 1.0);
+    setFoldWidthAngle(*patch, 0, 3.0, 1.0);  // influence radius 3 edges
+  }
+  std::unique_ptr<CSheetMesh> mesh;
+  std::unique_ptr<SheetPatch> patch;
+};
+
+int side(benchmark::State& state) { return static_cast<int>(std::lround(std::sqrt(double(state.range(0))))); }
+
+void BM_BuildFoldInfluence(benchmark::State& state) {
+  SilentConsole silent;
+  Sheet sheet(side(state));
+  const SheetParams params;
+  for (auto _ : state) buildFoldInfluence(*sheet.patch, params);
+  state.counters["items"] = static_cast<double>(sheet.patch->influenceItems[0].size());
+}
+BENCHMARK(BM_BuildFoldInfluence)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_CalcFoldField(benchmark::State& state) {
+  SilentConsole silent;
+  Sheet sheet(side(state));
+  SheetParams params;  // innerIter 100, diffuse iter 15
+  setupFoldField(*sheet.patch, params, true);
+  for (auto _ : state) calcFoldField(*sheet.patch, params);
+}
+BENCHMARK(BM_CalcFoldField)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_StencilAndDiffusion(benchmark::State& state) {
+  SilentConsole silent;
+  Sheet sheet(side(state));
+  SheetParams params;
+  setupFoldField(*sheet.patch, params, true);
+  calcFoldField(*sheet.patch, params);
+  for (auto _ : state) {
+    buildDiffusionStencil(*sheet.patch);
+    diffuseFoldAngles(*sheet.patch, params);
+  }
+  double entries = 0;
+  for (const auto& list : sheet.patch->diffusionNeighbours) entries += static_cast<double>(list.size());
+  state.counters["entries_per_vertex"] = entries / static_cast<double>(sheet.mesh->n_vertices());
+}
+BENCHMARK(BM_StencilAndDiffusion)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane
+
+BENCHMARK_MAIN();
