@@ -10,20 +10,11 @@
 #include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "silent_console.h"
 #include "scene/sheet_params.h"
 
 namespace corvane {
 namespace {
-
-class SilentConsole : public ConsoleSink {
- public:
-  SilentConsole() { previous_ = console().setSink(this); }
-  ~SilentConsole() override { console().setSink(previous_); }
-  void write(ConsoleStream, std::string_view) override {}
-
- private:
-  ConsoleSink* previous_;
-};
 
 // A grid of columns x rows cells (2 faces each) over [0, columns / 100] x [0, rows / 100], jittered.
 std::unique_ptr<CSheetMesh> gridSheet(int columns, int rows, Vec2 origin = Vec2::Zero()) {
