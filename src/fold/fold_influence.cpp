@@ -163,9 +163,11 @@ void buildOneFold(SheetPatch& patch, int foldId, double w, const SheetParams& pa
   std::unordered_map<int, double> coverage;
   coverage.reserve(region.size());
   for (auto f : region) {
-    double corner[3];
+    double corner[3] = {0, 0, 0};
     int k = 0;
-    for (auto v : mesh.fv_range(f)) corner[k++] = d[v.idx()];
+    for (auto v : mesh.fv_range(f))
+      if (k < 3) corner[k++] = d[v.idx()];  // sheets are triangle meshes; never read past three corners
+    if (k < 3) continue;
     coverage[f.idx()] = triangleCoverage(mesh.faceArea(f), corner[0], corner[1], corner[2], w);
   }
   auto& weights = patch.influenceWeights[foldId];
