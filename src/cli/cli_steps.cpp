@@ -4,6 +4,7 @@
 
 #include "numerics/console.h"
 #include "scene/command_table.h"
+#include "scene/fold_field_svg.h"
 #include "scene/param_table.h"
 #include "scene/workbench.h"
 
@@ -75,6 +76,8 @@ void printHelp() {
       "  PATH.xml           load a project (the same as \"Load Shapes=PATH.xml\")\n"
       "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
       "  --summary          print the patches with their loops, folds and arcs\n"
+      "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
+      "                     direction, coloured by its fold angle (jet map)\n"
       "  --help             this text\n"
       "Relative files are taken from the folder corvane-cli was started in.\n"
       "Exit status: 0 success, 1 a step failed, 2 usage error.\n\nCommands:\n");
@@ -89,6 +92,16 @@ void printHelp() {
       values += (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] + (i + 1 == param.enumNames.size() ? "]" : "");
     out.outf("  %-20s %-32s %s%s\n", param.label, where.c_str(), paramDefaultText(param).c_str(), values.c_str());
   }
+}
+
+// One SVG per patch that has a sheet; false when one cannot be written.
+bool writeFieldSvgs(const Scene& scene, const std::string& prefix) {
+  for (int i = 0; i < static_cast<int>(scene.meshes.size()) && i < static_cast<int>(scene.sheetPatches.size()); ++i) {
+    if (!scene.meshes[i] || !scene.sheetPatches[i]) continue;
+    if (!writeFoldFieldSvg(*scene.meshes[i], *scene.sheetPatches[i], prefix + "_" + std::to_string(i) + ".svg"))
+      return false;
+  }
+  return true;
 }
 
 void printSummary(const Scene& scene) {
@@ -122,6 +135,11 @@ bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& s
       if (!parseSet(arg.substr(6), step)) return false;
     } else if (arg == "--summary") {
       step.kind = CliStep::Kind::Summary;
+    } else if (arg == "--field-svg") {
+      if (i + 1 >= args.size()) return usageError("--field-svg needs a file prefix");
+      step.kind = CliStep::Kind::FieldSvg;
+      step.file = resolve(startDir, args[++i]);
+      step.argument += " " + args[i];
     } else if (arg.rfind("--", 0) == 0) {
       return usageError("unknown option \"" + arg + "\"");
     } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
@@ -161,6 +179,9 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::Summary:
         printSummary(*workbench.scene);
+        break;
+      case CliStep::Kind::FieldSvg:
+        ok = writeFieldSvgs(*workbench.scene, step.file);
         break;
     }
     if (!ok) {

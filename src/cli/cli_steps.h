@@ -4,6 +4,7 @@
 //   PATH.xml            the same as "Load Shapes=PATH.xml"
 //   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
 //   --summary           print the patches with their loops, folds and arcs
+//   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
 //   --help              list the commands and every parameter with its default
 
 #include <string>
@@ -15,13 +16,13 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary };
+  enum class Kind { Set, Command, Summary, FieldSvg };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
-  std::string file;  // absolute: resolved against the folder the program started in
+  std::string file;  // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
 
 enum CliExit { kCliOk = 0, kCliStepFailed = 1, kCliUsage = 2 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/command_table.h"
+#include "scene/fold_field_svg.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
 #include "scene/workbench.h"
@@ -117,6 +118,34 @@ TEST(FoldFieldCommand, GivesEveryPatchAUnitDirectionField) {
   for (auto v : mesh.vertices())
     if (std::abs(mesh.uv(v).y() - 1) < 0.3 && mesh.uv(v).x() > 1 && mesh.uv(v).x() < 3)
       EXPECT_LT(std::abs(folded.foldDir[v.idx()].y()), 0.2);
+}
+
+size_t countOf(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+TEST(FoldFieldSvg, OneGlyphPerVertexAndOnePolygonPerFace) {
+  ConsoleCapture capture;
+  ScratchDir dir;
+  Workbench wb;
+  Scene& scene = *wb.scene;
+  addTwoFoldPatch(scene, wb.sheetParams);
+  ASSERT_TRUE(pushFoldParams(0, scene));
+  ASSERT_TRUE(findCommand("calcFoldField")->run(wb, ""));
+  const CSheetMesh& mesh = *scene.meshes[0];
+  const std::string path = (dir / "field_0.svg").string();
+  ASSERT_TRUE(writeFoldFieldSvg(mesh, *scene.sheetPatches[0], path));
+  const std::string svg = testing::readFile(path);
+  EXPECT_EQ(countOf(svg, "<line "), mesh.n_vertices());
+  EXPECT_EQ(countOf(svg, "<polygon "), mesh.n_faces());
+  EXPECT_EQ(countOf(svg, "</svg>"), 1u);
+
+  capture.clear();
+  const std::string bad = (dir / "missing" / "field.svg").string();
+  EXPECT_FALSE(writeFoldFieldSvg(mesh, *scene.sheetPatches[0], bad));
+  EXPECT_EQ(capture.err(), "Failed to save file to : " + bad + "\n");
 }
 
 }  // namespace
