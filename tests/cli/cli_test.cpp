@@ -187,5 +187,25 @@ TEST(Cli, BaseGridCommandsWriteTheirFiles) {
   EXPECT_LT((Vec3(x, y, z) - Vec3(2, 1, 0)).norm(), 1e-4);
 }
 
+TEST(Cli, FieldSvgDrawsOneGlyphPerVertexOfEveryPatch) {
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), {kExample, "calcFoldField", "--field-svg", "out/field"});
+  ASSERT_NE(run.status, 0) << "the folder out does not exist";
+  EXPECT_NE(run.err.find("Failed to save file to : "), std::string::npos) << run.err;
+  fs::create_directories(dir / "out");
+  const CliRun second = runCli(dir.path(), {kExample, "calcFoldField", "--field-svg", "out/field", "--summary"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  testing::ConsoleCapture capture;
+  Workbench wb;
+  ASSERT_TRUE(loadProject(wb, kExample));
+  for (size_t p = 0; p < wb.scene->meshes.size(); ++p) {
+    SCOPED_TRACE(p);
+    const std::string svg = readFile(dir / "out" / ("field_" + std::to_string(p) + ".svg"));
+    size_t lines = 0;
+    for (size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1)) ++lines;
+    EXPECT_EQ(lines, wb.scene->meshes[p]->n_vertices());
+  }
+}
+
 }  // namespace
 }  // namespace corvane
