@@ -2,6 +2,7 @@
 
 #include "fold/angle_diffusion.h"
 #include "fold/direction_field.h"
+#include "fold/fold_transforms.h"
 #include "fold/rep_vec_field.h"
 #include "fold/sheet_patch.h"
 #include "scene/sheet_params.h"
@@ -20,7 +21,7 @@ void calcFoldField(SheetPatch& patch, const SheetParams& params) {
   patch.streamlinesValid = false;
   buildDiffusionStencil(patch);
   diffuseFoldAngles(patch, params);
-  // Rebuilding the fold transforms from the new field belongs to the deformation pipeline.
+  rebuildFoldTransforms(patch);
 }
 
 }  // namespace corvane

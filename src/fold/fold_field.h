@@ -9,8 +9,8 @@ struct SheetParams;
 
 // With params.RepVecField: repVecField, then halveRepresentationAngles; otherwise
 // propagateDirections, then smoothDirectionField. Then marks the streamlines stale, rebuilds the
-// diffusion stencil and diffuses the fold angles. The fold transforms are not touched: the
-// deformation pipeline rebuilds them from the new field.
+// diffusion stencil and diffuses the fold angles. Ends by rebuilding the
+// fold transforms from the new field (rebuildFoldTransforms).
 void calcFoldField(SheetPatch& patch, const SheetParams& params);
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "fold/fold_field_setup.h"
 
 #include "fold/fold_influence.h"
+#include "fold/fold_transforms.h"
 #include "fold/foldlet_collect.h"
 #include "fold/neighbour_foldlets.h"
 #include "fold/sheet_patch.h"
@@ -24,7 +25,7 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
   else
     collectFoldlets(patch, params);
   if (patch.foldletsOverlap && params.NeiFoldletOpti) optimizeNeighbourFoldlets(patch, params);
-  // The fold transforms are rebuilt from this field by the deformation pipeline, not here.
+  rebuildFoldTransforms(patch);
 }
 
 }  // namespace corvane

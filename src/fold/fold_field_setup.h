@@ -9,8 +9,8 @@ struct SheetParams;
 // Fold vertices take their fold's tangent as direction and are listed in foldVertices; the
 // influence regions are rebuilt when `rebuildInfluence` is set; then the foldlets are collected
 // (nearestFoldlets with params.NearestNeiFoldlet, collectFoldlets otherwise) and, where foldlets
-// overlap and params.NeiFoldletOpti is set, refined by optimizeNeighbourFoldlets. The fold
-// transforms are not touched: the deformation pipeline rebuilds them after this returns.
+// overlap and params.NeiFoldletOpti is set, refined by optimizeNeighbourFoldlets. Ends by
+// rebuilding the fold transforms from the field (rebuildFoldTransforms).
 void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);
 
 }  // namespace corvane

@@ -48,6 +48,11 @@ void SheetPatch::setupFromMesh() {
   streamlinesValid = false;
   selectedFolds.clear();
   sewGroups.clear();
+  crossingCopies.clear();
+  copyPositions.clear();
+  sectorLinks.clear();
+  sectorRotations.clear();
+  halfedgeOwner.clear();
 }
 
 }  // namespace corvane

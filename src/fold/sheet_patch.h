@@ -2,13 +2,14 @@
 // Per-patch fold-field and deformation state, created with its mesh and deleted with it. The
 // algorithms that fill it are free functions of the fold module.
 
+#include <Eigen/Geometry>
 #include <array>
 #include <vector>
 
-#include <Eigen/Geometry>
-
 #include "fold/foldlet_sum.h"
 #include "numerics/lbfgs_minimizer.h"
+#include "numerics/linear_solver.h"
+#include "numerics/phased_cholesky_solver.h"
 #include "numerics/types.h"
 
 namespace corvane {
@@ -59,11 +60,11 @@ class SheetPatch {
   // Folds and the fold field.
   std::vector<double> foldAngles;  // per fold id, radians
   std::vector<int> selectedFolds;
-  std::vector<Vec2> foldDir;       // per vertex; (0, 0) where there is no fold direction
-  std::vector<double> foldAngle;   // per vertex
-  std::vector<double> foldWidth;   // per vertex
+  std::vector<Vec2> foldDir;      // per vertex; (0, 0) where there is no fold direction
+  std::vector<double> foldAngle;  // per vertex
+  std::vector<double> foldWidth;  // per vertex
   std::vector<int> foldVertices;
-  std::vector<FoldletSum> foldletSums;  // per vertex
+  std::vector<FoldletSum> foldletSums;                     // per vertex
   std::vector<std::vector<InfluenceItem>> influenceItems;  // per fold id
   std::vector<std::vector<double>> influenceWeights;       // per fold id
   std::vector<std::vector<double>> influenceDistances;     // per fold id
@@ -80,26 +81,33 @@ class SheetPatch {
 
   // Deformation.
   int seedVertex = -1;
-  std::vector<VertexFrame> vertexFrames;     // per vertex (and crossing copy)
-  std::vector<FoldTarget> foldTargets;       // per halfedge
-  std::vector<Vec3> localEdgeVectors;        // per halfedge
+  std::vector<VertexFrame> vertexFrames;                 // per vertex (and crossing copy)
+  std::vector<FoldTarget> foldTargets;                   // per halfedge
+  std::vector<Vec3> localEdgeVectors;                    // per halfedge
   std::vector<std::array<double, 9>> relativeRotations;  // per halfedge
-  std::vector<int> stencilUse;               // per vertex
+  std::vector<int> stencilUse;                           // per vertex
   bool countStencilUse = true;
   std::vector<SewGroup> sewGroups;
-  std::vector<int> sewRepresentative;        // per vertex
-  std::vector<int> sewMode;                  // per vertex
-  std::vector<int> frameIndex;               // per vertex (and copy)
-  std::vector<int> positionIndex;            // per vertex (and copy)
+  std::vector<int> sewRepresentative;  // per vertex
+  std::vector<int> sewMode;            // per vertex
+  std::vector<int> frameIndex;         // per vertex (and copy)
+  std::vector<int> positionIndex;      // per vertex (and copy)
   double featureWeight = 1.0;
   bool frameFactorised = false;
   bool positionFactorised = false;
-  std::vector<double> faceDistortion;        // per face
+  std::vector<double> faceDistortion;            // per face
+  std::vector<std::vector<int>> crossingCopies;  // per crossing vertex: the vertex, then its copy ids
+  std::vector<Vec3> copyPositions;               // per copy (copy id - vertex count)
+  std::vector<std::vector<bool>> sectorLinks;    // per crossing vertex: per outgoing halfedge, linked to the next
+  std::vector<std::vector<std::array<double, 9>>> sectorRotations;  // per crossing vertex, per outgoing halfedge
+  std::vector<int> halfedgeOwner;    // per halfedge: the vertex or copy whose variables its from-end uses
+  PhasedCholeskySolver frameSolver;  // frame normal matrix, analysed once per layout
+  LinearSolver positionSolver;       // position normal matrix
 
   // Shape-matching simulation.
-  std::vector<Vec3> simPositions;            // per vertex
-  std::vector<Vec3> goalSum;                 // per vertex
-  std::vector<Vec3> velocity;                // per vertex
+  std::vector<Vec3> simPositions;  // per vertex
+  std::vector<Vec3> goalSum;       // per vertex
+  std::vector<Vec3> velocity;      // per vertex
 
   // Streamlines and the line-integral-convolution image.
   bool streamlinesValid = false;

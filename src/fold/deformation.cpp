@@ -1,0 +1,82 @@
+#include "fold/deformation.h"
+
+#include <vector>
+
+#include "fold/angle_diffusion.h"
+#include "fold/deformation_solves.h"
+#include "fold/distortion.h"
+#include "fold/fold_field_setup.h"
+#include "fold/fold_transforms.h"
+#include "fold/sheet_patch.h"
+#include "fold/variable_layout.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
+#include "numerics/vector_ops.h"
+#include "scene/sheet_params.h"
+
+namespace corvane {
+namespace {
+
+void updateVertexNormals(CSheetMesh& mesh) {
+  for (auto v : mesh.vertices()) {
+    Vec3 sum = Vec3::Zero();
+    for (auto f : mesh.vf_range(v)) {
+      const auto& n = mesh.normal(f);
+      sum += Vec3(n[0], n[1], n[2]);
+    }
+    const Vec3 n = normalizedOrZero(sum);
+    mesh.set_normal(v, OpenMesh::Vec3d(n.x(), n.y(), n.z()));
+  }
+}
+
+}  // namespace
+
+bool deformStep(SheetPatch& patch, const SheetParams& params) {
+  if (!patch.mesh) return false;
+  CSheetMesh& mesh = *patch.mesh;
+  if (patch.seedVertex < 0) {
+    console().out("Please specify a fold seed vertex\n");
+    return false;
+  }
+  patch.featureWeight = params.featureW;
+  patch.sewGroups.clear();
+  for (const SewPair& pair : mesh.sewPairs) patch.sewGroups.push_back({{pair.a, pair.b}, pair.mode});
+  buildVariableLayout(patch);
+  buildCrossingCopies(patch);
+
+  const std::vector<VertexFrame> framesBefore = patch.vertexFrames;
+  if (!solveFrames(patch) || !solvePositions(patch)) {
+    patch.vertexFrames = framesBefore;
+    console().err("deformation step failed: the sheet is left as it was\n");
+    return false;
+  }
+  const int vertices = static_cast<int>(mesh.n_vertices());
+  for (const std::vector<int>& pieces : patch.crossingCopies) {
+    const auto v = mesh.vertex_handle(pieces[0]);
+    const auto& own = mesh.point(v);
+    Vec3 sum(own[0], own[1], own[2]);
+    for (size_t k = 1; k < pieces.size(); ++k) sum += patch.copyPositions[pieces[k] - vertices];
+    const Vec3 mean = sum / static_cast<double>(pieces.size());
+    mesh.set_point(v, OpenMesh::Vec3d(mean.x(), mean.y(), mean.z()));
+  }
+  return true;
+}
+
+void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence) {
+  if (!patch.mesh) return;
+  CSheetMesh& mesh = *patch.mesh;
+  patch.seedVertex = mesh.centerVertex;
+  setupFoldField(patch, params, rebuildInfluence);
+  for (int k = 0;; ++k) {
+    deformStep(patch, params);
+    if (k >= params.extraIter) break;
+    buildDiffusionStencil(patch);
+    diffuseFoldAngles(patch, params);
+    rebuildFoldTransforms(patch);
+  }
+  mesh.updateSplitNormals();
+  updateVertexNormals(mesh);
+  averageDistortion(patch);
+}
+
+}  // namespace corvane

@@ -1,0 +1,22 @@
+#pragma once
+// Folding a sheet patch into 3-D: the deformation step and the whole pipeline around it.
+
+namespace corvane {
+
+class SheetPatch;
+struct SheetParams;
+
+// One deformation with the current fold transforms: sew groups from the mesh's sewPairs, the
+// variable layout and crossing copies, the frame and position solves, and each crossing vertex at
+// the mean of its pieces' positions. Prints "Please specify a fold seed vertex" and changes
+// nothing when there is no seed. When a solve fails the sheet (points and frames) is left as it
+// was, with a message. Returns true when the sheet was deformed.
+bool deformStep(SheetPatch& patch, const SheetParams& params);
+
+// The whole pipeline: the seed becomes the mesh's centre vertex, the fold field is set up
+// (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
+// deformation steps with an angle diffusion and a fold-transform rebuild between them; finally
+// face, split and vertex normals and averageDistortion. Does nothing without a mesh.
+void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);
+
+}  // namespace corvane

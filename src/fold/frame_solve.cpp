@@ -1,0 +1,127 @@
+#include <cmath>
+#include <vector>
+
+#include "fold/deformation_solves.h"
+#include "fold/equation_assembly.h"
+#include "fold/sheet_patch.h"
+#include "fold/variable_layout.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
+#include "numerics/vector_ops.h"
+
+namespace corvane {
+namespace {
+
+double edgeWeight(const SheetPatch& patch, OpenMesh::HalfedgeHandle h) {
+  return patch.mesh->edgeFoldId(patch.mesh->edge_handle(h)) == -1 ? 1.0 : patch.featureWeight;
+}
+
+// w (X[k][0] t1[a] + X[k][1] t2[a] + X[k][2] s_a n[a]) - w s_b^(k) F_b[k] = 0 for k = 0, 1, 2.
+void addRotationEquations(EquationAssembly& equations, const FrameColumns& a, const FrameColumns& b,
+                          const std::array<double, 9>& X, double w) {
+  for (int k = 0; k < 3; ++k) {
+    equations.begin();
+    for (int m = 0; m < 3; ++m) equations.add(a.column[m], w * X[3 * k + m] * (m == 2 ? a.normalSign : 1.0));
+    equations.add(b.column[k], -w * (k == 2 ? b.normalSign : 1.0));
+  }
+}
+
+void orthonormalise(VertexFrame& frame) {
+  frame.t1 = normalizedOrZero(frame.t1);
+  frame.t2 = normalizedOrZero(frame.t2);
+  frame.n = normalizedOrZero(frame.n);
+  const Vec3 t1 = normalizedOrZero(Vec3(frame.t1 - frame.t1.dot(frame.n) * frame.n));
+  const Vec3 t2 = normalizedOrZero(Vec3(frame.t2 - frame.t2.dot(frame.n) * frame.n));
+  const Vec3 s = normalizedOrZero(Vec3(t1 + t2));
+  const Vec3 d = normalizedOrZero(Vec3(t1 - t2));
+  constexpr double kRootHalf = 0.7071067811865476;
+  frame.t1 = (s + d) * kRootHalf;
+  frame.t2 = (s - d) * kRootHalf;
+}
+
+}  // namespace
+
+bool solveFrames(SheetPatch& patch) {
+  if (!patch.mesh) return false;
+  const CSheetMesh& mesh = *patch.mesh;
+  const int seed = patch.seedVertex;
+  if (seed < 0 || seed >= static_cast<int>(mesh.n_vertices())) {
+    console().out("Please specify a fold seed vertex\n");
+    return false;
+  }
+  const int ids = static_cast<int>(patch.vertexFrames.size());
+  std::vector<FrameColumns> columns(ids);
+  int count = 0;
+  for (int id = 0; id < ids; ++id) {
+    columns[id] = frameColumns(patch, id);
+    for (int c : columns[id].column) count = std::max(count, c + 1);
+  }
+  const FrameColumns& seedColumns = columns[seed];
+  const VertexFrame& seedFrame = patch.vertexFrames[seed];
+  const std::vector<int> fixed(seedColumns.column.begin(), seedColumns.column.end());
+  std::vector<Vec3> fixedValues(3, Vec3::Zero());
+  const std::vector<int> renumbered = moveColumnsLast(count, fixed);
+  int freeCount = count;
+  for (int m = 0; m < 3; ++m) {
+    const int solveColumn = renumbered[seedColumns.column[m]];
+    freeCount = std::min(freeCount, solveColumn);
+  }
+  const Vec3 seedValues[3] = {seedFrame.t1, seedFrame.t2, seedColumns.normalSign * seedFrame.n};
+  for (int m = 0; m < 3; ++m) fixedValues[renumbered[seedColumns.column[m]] - freeCount] = seedValues[m];
+
+  EquationAssembly equations(renumbered, freeCount, fixedValues);
+  for (auto h : mesh.halfedges()) {
+    const int a = patch.halfedgeOwner[h.idx()];
+    const int b = patch.halfedgeOwner[mesh.opposite_halfedge_handle(h).idx()];
+    addRotationEquations(equations, columns[a], columns[b], patch.relativeRotations[h.idx()], edgeWeight(patch, h));
+  }
+  for (size_t i = 0; i < patch.crossingCopies.size(); ++i) {
+    const std::vector<int>& pieces = patch.crossingCopies[i];
+    std::vector<OpenMesh::HalfedgeHandle> outgoing;
+    for (auto h : mesh.voh_range(mesh.vertex_handle(pieces[0]))) outgoing.push_back(h);
+    const size_t J = pieces.size();
+    for (size_t k = 0; k < J; ++k) {
+      if (!patch.sectorLinks[i][k]) continue;
+      addRotationEquations(equations, columns[pieces[k]], columns[pieces[(k + 1) % J]], patch.sectorRotations[i][k],
+                           edgeWeight(patch, outgoing[k]));
+    }
+  }
+
+  NormalEquations normal;
+  if (!normalEquations(equations.matrix(), 3, normal)) return false;
+  const RowSparseMatrix upper = normal.matrix.triangularView<Eigen::Upper>();
+  bool ok = true;
+  if (!patch.frameFactorised || !patch.frameSolver.refreshValues(upper)) {
+    ok = patch.frameSolver.init(upper) && patch.frameSolver.analyse();
+    patch.frameFactorised = ok;
+  }
+  ok = ok && patch.frameSolver.factor();
+  Eigen::MatrixXd solution(freeCount, 3);
+  for (int axis = 0; ok && axis < 3; ++axis) {
+    Eigen::VectorXd x;
+    ok = patch.frameSolver.solve(normal.rhs.col(axis), x);
+    if (ok) solution.col(axis) = x;
+  }
+  if (!ok) {
+    patch.frameFactorised = false;
+    console().err("frame solve failed: the frame matrix could not be factorised\n");
+    return false;
+  }
+
+  auto value = [&](int rawColumn) -> Vec3 {
+    const int c = renumbered[rawColumn];
+    return c < freeCount ? Vec3(solution.row(c).transpose()) : fixedValues[c - freeCount];
+  };
+  for (int id = 0; id < ids; ++id) {
+    VertexFrame& frame = patch.vertexFrames[id];
+    if (id != seed) {
+      frame.t1 = value(columns[id].column[0]);
+      frame.t2 = value(columns[id].column[1]);
+      frame.n = columns[id].normalSign * value(columns[id].column[2]);
+    }
+    orthonormalise(frame);
+  }
+  return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,151 @@
+#include "fold/deformation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "fold/deformation_solves.h"
+#include "fold/distortion.h"
+#include "fold/fold_transforms.h"
+#include "fold/fold_width_angle.h"
+#include "grid_sheet.h"
+#include "mesh/apply_base.h"
+#include "support/test_support.h"
+
+namespace corvane {
+namespace {
+
+using testing::GridSheet;
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+Vec3 point(const CSheetMesh& mesh, int v) {
+  const auto& p = mesh.point(mesh.vertex_handle(v));
+  return Vec3(p[0], p[1], p[2]);
+}
+
+Vec3 faceNormal(const CSheetMesh& mesh, OpenMesh::FaceHandle f) {
+  std::vector<Vec3> corners;
+  for (auto v : mesh.fv_range(f)) corners.push_back(point(mesh, v.idx()));
+  return (corners[1] - corners[0]).cross(corners[2] - corners[0]).normalized();
+}
+
+// The common normal of the faces whose corners all satisfy `inside` (on their rest uv); fails the
+// test when those faces are not coplanar.
+Vec3 sideNormal(const CSheetMesh& mesh, bool (*inside)(const Vec2&)) {
+  Vec3 first = Vec3::Zero();
+  double widest = 0;
+  for (auto f : mesh.faces()) {
+    bool all = true;
+    for (auto v : mesh.fv_range(f)) all = all && inside(mesh.uv(v));
+    if (!all) continue;
+    const Vec3 n = faceNormal(mesh, f);
+    if (first.isZero()) first = n;
+    widest = std::max(widest, std::acos(std::clamp(n.dot(first), -1.0, 1.0)));
+  }
+  EXPECT_FALSE(first.isZero());
+  EXPECT_LT(widest, 1e-6) << "the side is not planar";
+  return first;
+}
+
+double angleBetween(const Vec3& a, const Vec3& b) { return std::acos(std::clamp(a.dot(b), -1.0, 1.0)); }
+
+void expectEdgeLengthsPreserved(const CSheetMesh& mesh, double tolerance) {
+  for (auto e : mesh.edges()) {
+    const auto h = mesh.halfedge_handle(e, 0);
+    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
+    const double rest = (mesh.uv(b) - mesh.uv(a)).norm();
+    EXPECT_NEAR((point(mesh, b.idx()) - point(mesh, a.idx())).norm(), rest, tolerance) << "edge " << e.idx();
+  }
+}
+
+//  A 9 x 9 unit grid (rising diagonals) with one straight fold up the middle column u = 4:
+//
+//  72 +--+--+--+--+--+--+--+--+ 80
+//     |  left      |      right|
+//     |  u <= 3    |4   u >= 5 |
+//   0 +--+--+--+--+--+--+--+--+ 8
+std::vector<std::vector<int>> middleFold() {
+  std::vector<int> chain;
+  for (int r = 0; r < 9; ++r) chain.push_back(r * 9 + 4);
+  return {chain};
+}
+bool leftSide(const Vec2& uv) { return uv.x() <= 3.5; }
+bool rightSide(const Vec2& uv) { return uv.x() >= 4.5; }
+
+struct FoldCase {
+  std::string name;
+  double degrees;
+};
+
+class StraightSharpFold : public ::testing::TestWithParam<FoldCase> {};
+
+// Only the fold-line vertices carry the angle: the two sides stay planar and meet at the fold angle.
+TEST_P(StraightSharpFold, GivesTwoPlanesTheFoldAngleApart) {
+  testing::ConsoleCapture capture;
+  const double theta = GetParam().degrees * kDegree;
+  GridSheet sheet(9, 9, middleFold(), {theta});
+  applyBase(*sheet.mesh);
+  SheetPatch& patch = *sheet.patch;
+  const CSheetMesh& mesh = *sheet.mesh;
+  for (int r = 0; r < 9; ++r) patch.foldAngle[r * 9 + 4] = theta;
+  patch.seedVertex = mesh.centerVertex;
+  const Vec3 seedBefore = point(mesh, patch.seedVertex);
+  rebuildFoldTransforms(patch);
+  ASSERT_TRUE(deformStep(patch, testing::gridParams())) << capture.all();
+
+  const double measured = angleBetween(sideNormal(mesh, leftSide), sideNormal(mesh, rightSide));
+  EXPECT_NEAR(measured, std::abs(theta), 1 * kDegree);
+  expectEdgeLengthsPreserved(mesh, 1e-6);
+  EXPECT_LT(averageDistortion(patch), 1e-12);
+  EXPECT_EQ(point(mesh, patch.seedVertex), seedBefore);
+  const VertexFrame& seedFrame = patch.vertexFrames[patch.seedVertex];
+  const auto seed = mesh.vertex_handle(patch.seedVertex);
+  EXPECT_EQ(seedFrame.t1, mesh.baseU(seed));
+  EXPECT_EQ(seedFrame.n, mesh.baseNormal(seed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, StraightSharpFold,
+                         ::testing::Values(FoldCase{"deg30", 30}, FoldCase{"deg90", 90}, FoldCase{"deg150", 150},
+                                           FoldCase{"minus90", -90}),
+                         [](const auto& info) { return info.param.name; });
+
+// All fold angles 0 on a flat base: the whole pipeline gives back the flat sheet.
+TEST(DeformPatch, ZeroAnglesReproduceTheFlatSheet) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> folds;
+  } cases[] = {{"no fold", {}}, {"zero-angle fold", middleFold()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ConsoleCapture capture;
+    GridSheet sheet(9, 9, c.folds, std::vector<double>(c.folds.size(), 0.0));
+    applyBase(*sheet.mesh);
+    for (size_t id = 0; id < c.folds.size(); ++id) setFoldWidthAngle(*sheet.patch, static_cast<int>(id), 2, 0);
+    deformPatch(*sheet.patch, testing::gridParams(), true);
+    const CSheetMesh& mesh = *sheet.mesh;
+    for (auto v : mesh.vertices()) {
+      const Vec3 expected(mesh.uv(v).x(), mesh.uv(v).y(), 0);
+      EXPECT_LT((point(mesh, v.idx()) - expected).norm(), 1e-9) << "vertex " << v.idx();
+    }
+    EXPECT_NE(capture.out().find("average distort = "), std::string::npos);
+  }
+}
+
+TEST(DeformStep, WithoutSeedPrintsTheMessageAndChangesNothing) {
+  testing::ConsoleCapture capture;
+  GridSheet sheet(3, 3, {});
+  applyBase(*sheet.mesh);
+  capture.clear();
+  sheet.mesh->set_point(sheet.mesh->vertex_handle(4), OpenMesh::Vec3d(7, 8, 9));
+  rebuildFoldTransforms(*sheet.patch);
+  EXPECT_FALSE(deformStep(*sheet.patch, testing::gridParams()));
+  EXPECT_EQ(capture.out(), "Please specify a fold seed vertex\n");
+  EXPECT_EQ(point(*sheet.mesh, 4), Vec3(7, 8, 9));
+  EXPECT_EQ(point(*sheet.mesh, 0), Vec3(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace corvane
