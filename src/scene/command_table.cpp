@@ -1,5 +1,6 @@
 #include "scene/command_table.h"
 
+#include "fold/deformation.h"
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
 #include "scene/base_grid_commands.h"
@@ -15,17 +16,18 @@ constexpr const char* kProjectFilter = "CorvanePatch Files (*.xml)|*.xml|All Fil
 
 std::vector<Command> buildCommands() {
   std::vector<Command> commands;
-  commands.push_back({"Save Shapes", 32795, CommandFile::Save, kProjectFilter, "save the project (.xml) and its sketch files",
+  commands.push_back({"Save Shapes", 32795, CommandFile::Save, kProjectFilter,
+                      "save the project (.xml) and its sketch files",
                       [](Workbench& wb, const std::string& file) { return saveProject(*wb.scene, file); }});
   commands.push_back({"Load Shapes", 32796, CommandFile::Open, kProjectFilter, "load a project (.xml)",
                       [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
   commands.push_back({"ImportModel", 32772, CommandFile::Open, kProjectFilter, "the same as Load Shapes",
                       [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
-  commands.push_back({"clear", 32799, CommandFile::None, "", "delete every patch",
-                      [](Workbench& wb, const std::string&) {
-                        clearScene(*wb.scene);
-                        return true;
-                      }});
+  commands.push_back(
+      {"clear", 32799, CommandFile::None, "", "delete every patch", [](Workbench& wb, const std::string&) {
+         clearScene(*wb.scene);
+         return true;
+       }});
   commands.push_back({"Export2Obj", 32821, CommandFile::Save, "Obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
                       "write all sheet meshes into one OBJ file", [](Workbench& wb, const std::string& file) {
                         std::vector<const CSheetMesh*> meshes;
@@ -39,6 +41,20 @@ std::vector<Command> buildCommands() {
                       [](Workbench& wb, const std::string&) {
                         for (const auto& patch : wb.scene->sheetPatches)
                           if (patch) calcFoldField(*patch, wb.sheetParams);
+                        return true;
+                      }});
+  commands.push_back({"doDeform", 32800, CommandFile::None, "",
+                      "fold every patch into 3-D: fold field, fold transforms, frame and position solves",
+                      [](Workbench& wb, const std::string&) {
+                        for (const auto& patch : wb.scene->sheetPatches)
+                          if (patch) deformPatch(*patch, wb.sheetParams, true);
+                        return true;
+                      }});
+  commands.push_back({"calcKinematics", 32803, CommandFile::None, "",
+                      "one deformation step of every patch with its current fold transforms",
+                      [](Workbench& wb, const std::string&) {
+                        for (const auto& patch : wb.scene->sheetPatches)
+                          if (patch) deformStep(*patch, wb.sheetParams);
                         return true;
                       }});
   commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",

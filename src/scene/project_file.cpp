@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "fold/fold_field_setup.h"
+#include "fold/deformation.h"
 #include "mesh/apply_base.h"
 #include "mesh/base_grid_file.h"
 #include "numerics/console.h"
@@ -88,8 +88,7 @@ void finishLoadedPatches(Workbench& workbench) {
   Scene& scene = *workbench.scene;
   for (int i = 0; i < scene.patchCount() && i < static_cast<int>(scene.folds.size()); ++i) {
     if (scene.folds[i].empty() || !pushFoldParams(i, scene)) continue;
-    // Folding the sheet comes with the deformation pipeline; for now only its fold field is set up.
-    setupFoldField(*scene.sheetPatches[i], workbench.sheetParams, true);
+    deformPatch(*scene.sheetPatches[i], workbench.sheetParams, true);
   }
   if (!scene.meshes.empty()) scene.selectedPatch = 0;
 }
@@ -97,7 +96,10 @@ void finishLoadedPatches(Workbench& workbench) {
 class ProjectLoader {
  public:
   ProjectLoader(Workbench& workbench, std::ifstream& in, std::string path)
-      : workbench_(workbench), scene_(*workbench.scene), reader_(in), path_(std::move(path)),
+      : workbench_(workbench),
+        scene_(*workbench.scene),
+        reader_(in),
+        path_(std::move(path)),
         folder_(projectFolder(path_)) {}
 
   bool run() {
