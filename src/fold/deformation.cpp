@@ -9,6 +9,7 @@
 #include "fold/fold_transforms.h"
 #include "fold/sheet_patch.h"
 #include "fold/variable_layout.h"
+#include "mesh/gauss_curvature.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "numerics/vector_ops.h"
@@ -77,6 +78,7 @@ void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
   mesh.updateSplitNormals();
   updateVertexNormals(mesh);
   averageDistortion(patch);
+  updateGaussCurvature(mesh);
 }
 
 }  // namespace corvane

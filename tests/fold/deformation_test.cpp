@@ -147,5 +147,22 @@ TEST(DeformStep, WithoutSeedPrintsTheMessageAndChangesNothing) {
   EXPECT_EQ(point(*sheet.mesh, 0), Vec3(0, 0, 0));
 }
 
+// extra iter k runs k + 1 deformation steps, each factorising the position matrix once.
+TEST(DeformPatch, ExtraIterationsRunOneStepMoreEach) {
+  for (int extra : {0, 2}) {
+    SCOPED_TRACE(extra);
+    GridSheet sheet(5, 5, {{2, 7, 12, 17, 22}}, {0.5});
+    applyBase(*sheet.mesh);
+    setFoldWidthAngle(*sheet.patch, 0, 1, 0.5);
+    SheetParams params = testing::gridParams();
+    params.extraIter = extra;
+    testing::ConsoleCapture capture;
+    deformPatch(*sheet.patch, params, true);
+    size_t steps = 0;
+    for (size_t at = 0; (at = capture.out().find("LinearSolver: #call = ", at)) != std::string::npos; ++at) ++steps;
+    EXPECT_EQ(steps, static_cast<size_t>(extra + 1));
+  }
+}
+
 }  // namespace
 }  // namespace corvane
