@@ -164,5 +164,53 @@ TEST(DeformPatch, ExtraIterationsRunOneStepMoreEach) {
   }
 }
 
+//  A 5 x 5 grid with fold 0 up column 2 and fold 1 along row 2: vertex 12 lies on both and is cut
+//  into one piece per outgoing edge.
+TEST(DeformStep, CrossingWithZeroAnglesKeepsTheFlatSheet) {
+  testing::ConsoleCapture capture;
+  GridSheet sheet(5, 5, {{2, 7, 12, 17, 22}, {10, 11, 12, 13, 14}}, {0, 0});
+  applyBase(*sheet.mesh);
+  const CSheetMesh& mesh = *sheet.mesh;
+  ASSERT_EQ(mesh.vertexFoldId(mesh.vertex_handle(12)), -2);
+  sheet.patch->seedVertex = 0;
+  rebuildFoldTransforms(*sheet.patch);
+  ASSERT_TRUE(deformStep(*sheet.patch, testing::gridParams()));
+  ASSERT_EQ(sheet.patch->crossingCopies.size(), 1u);
+  EXPECT_EQ(sheet.patch->crossingCopies[0].size(), 6u);  // six outgoing edges on this grid
+  for (auto v : mesh.vertices())
+    EXPECT_LT((point(mesh, v.idx()) - Vec3(mesh.uv(v).x(), mesh.uv(v).y(), 0)).norm(), 1e-9) << v.idx();
+  for (const Vec3& copy : sheet.patch->copyPositions) EXPECT_LT((copy - Vec3(2, 2, 0)).norm(), 1e-9);
+}
+
+// Two corners sewn together end at one point in every sew mode; the modes tie their frames.
+TEST(DeformStep, SewnVerticesCoincideInEveryMode) {
+  const struct {
+    const char* name;
+    int mode;
+  } cases[] = {{"Free", 0}, {"Same Normal", 1}, {"Oppo Normal", 2}, {"Same Frame", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ConsoleCapture capture;
+    GridSheet sheet(3, 3, {});
+    applyBase(*sheet.mesh);
+    sheet.mesh->sewPairs.push_back({0, 8, c.mode});
+    sheet.patch->seedVertex = 4;
+    rebuildFoldTransforms(*sheet.patch);
+    ASSERT_TRUE(deformStep(*sheet.patch, testing::gridParams()));
+    const CSheetMesh& mesh = *sheet.mesh;
+    EXPECT_LT((point(mesh, 0) - point(mesh, 8)).norm(), 1e-12);
+    const VertexFrame& a = sheet.patch->vertexFrames[0];
+    const VertexFrame& b = sheet.patch->vertexFrames[8];
+    for (const Vec3& n : {a.n, b.n}) EXPECT_TRUE(n.allFinite());
+    if (c.mode == 1) EXPECT_LT((a.n - b.n).norm(), 1e-12);
+    if (c.mode == 2) EXPECT_LT((a.n + b.n).norm(), 1e-12);
+    if (c.mode == 3) {
+      EXPECT_LT((a.t1 - b.t1).norm(), 1e-12);
+      EXPECT_LT((a.t2 - b.t2).norm(), 1e-12);
+      EXPECT_LT((a.n - b.n).norm(), 1e-12);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corvane
