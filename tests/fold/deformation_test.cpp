@@ -212,5 +212,37 @@ TEST(DeformStep, SewnVerticesCoincideInEveryMode) {
   }
 }
 
+//  A 13 x 9 grid with one straight fold up column u = 6, a few units wide: the angle between the
+//  far sides is the fold angle scaled by the summed foldlet weights, 1 + diffuseScale sqrt(n).
+TEST(DeformPatch, WideStraightFoldTurnsBySummedWeights) {
+  const struct { double degrees, width; } cases[] = {{30, 2}, {30, 3}, {90, 2}, {90, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.degrees << " degrees, width " << c.width);
+    testing::ConsoleCapture capture;
+    std::vector<int> chain;
+    for (int r = 0; r < 9; ++r) chain.push_back(r * 13 + 6);
+    GridSheet sheet(13, 9, {chain}, {c.degrees * kDegree});
+    applyBase(*sheet.mesh);
+    setFoldWidthAngle(*sheet.patch, 0, c.width, c.degrees * kDegree);
+    const SheetParams params = testing::gridParams();
+    deformPatch(*sheet.patch, params, true);
+    const CSheetMesh& mesh = *sheet.mesh;
+    Vec3 left = Vec3::Zero(), right = Vec3::Zero();
+    for (auto f : mesh.faces()) {
+      bool inLeft = true, inRight = true;
+      for (auto v : mesh.fv_range(f)) {
+        inLeft = inLeft && mesh.uv(v).x() <= 1;
+        inRight = inRight && mesh.uv(v).x() >= 11;
+      }
+      if (inLeft) left += faceNormal(mesh, f);
+      if (inRight) right += faceNormal(mesh, f);
+    }
+    const double n = static_cast<double>(sheet.patch->influenceItems[0].size());
+    const double predicted = c.degrees * (1 + params.diffuseScale * std::sqrt(n));
+    EXPECT_NEAR(angleBetween(left.normalized(), right.normalized()) / kDegree, predicted, 0.1);
+    EXPECT_LT(averageDistortion(*sheet.patch), 1e-5);
+  }
+}
+
 }  // namespace
 }  // namespace corvane
