@@ -155,6 +155,13 @@ int buildSheetFromOutline(Scene& scene, int patch, const SheetParams& params) {
   return triangulateAndInstall(scene, patch, t, params);
 }
 
+CSheetMesh& attachEmptyBaseGeometry(Scene& scene, int patch) {
+  scene.baseGeometries.push_back(std::make_unique<BaseGrid>());
+  CSheetMesh& mesh = *scene.meshes[patch];
+  mesh.baseGrid = scene.baseGeometries[patch].get();
+  return mesh;
+}
+
 int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& toDesign, Scene& scene,
                           const SheetParams& params) {
   const int patch = scene.patchCount();
@@ -165,10 +172,7 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
   scene.sewingArcs.resize(scene.outlines.size());
   const int vertices = buildSheetFromOutline(scene, patch, params);
   if (vertices == 0) return 0;
-  scene.baseGeometries.push_back(std::make_unique<BaseGrid>());
-  CSheetMesh& mesh = *scene.meshes[patch];
-  mesh.baseGrid = scene.baseGeometries[patch].get();
-  mesh.update_normals();
+  attachEmptyBaseGeometry(scene, patch).update_normals();
   buildOutlineGraph(patch, scene);
   return vertices;
 }

@@ -7,6 +7,7 @@
 
 namespace corvane {
 
+class CSheetMesh;
 struct Scene;
 struct SheetParams;
 class Triangulator;
@@ -29,6 +30,10 @@ int rebuildSheetFromGraph(Scene& scene, int patch, const SheetParams& params);
 // As buildPatchSheet for a patch just drawn, from its outline loops directly (no graph, no
 // resampling).
 int buildSheetFromOutline(Scene& scene, int patch, const SheetParams& params);
+
+// Gives the new patch `patch` (its mesh just built) an empty base geometry and points the mesh
+// at it; returns the mesh.
+CSheetMesh& attachEmptyBaseGeometry(Scene& scene, int patch);
 
 // Converts a window position to design coordinates (the view's unprojection).
 using WindowToDesign = std::function<Vec2(const Vec2& window)>;

@@ -48,10 +48,7 @@ bool readNumbers(const std::string& content, double* values, int count) {
 bool buildLoadedPatch(Workbench& workbench, int patch) {
   Scene& scene = *workbench.scene;
   if (buildPatchSheet(scene, patch, workbench.sheetParams) == 0) return false;
-  scene.baseGeometries.push_back(std::make_unique<BaseGrid>());
-  CSheetMesh& mesh = *scene.meshes[patch];
-  mesh.baseGrid = scene.baseGeometries[patch].get();
-  applyBase(mesh);
+  applyBase(attachEmptyBaseGeometry(scene, patch));
   return true;
 }
 
