@@ -4,8 +4,10 @@
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
 #include "scene/base_grid_commands.h"
+#include "scene/fold_sketch_commands.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
+#include "scene/sewing_commands.h"
 #include "scene/workbench.h"
 
 namespace corvane {
@@ -73,6 +75,8 @@ std::vector<Command> buildCommands() {
   commands.push_back({"loadRelaxGridize", 32825, CommandFile::Open, "obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
                       "relax a textured OBJ toward its flat layout and write its base grid to FILE.base",
                       [](Workbench& wb, const std::string& file) { return loadRelaxGridize(wb, file); }});
+  appendFoldSketchCommands(commands);
+  appendSewingCommands(commands);
   return commands;
 }
 

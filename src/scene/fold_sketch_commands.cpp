@@ -1,0 +1,7 @@
+#include "scene/fold_sketch_commands.h"
+
+namespace corvane {
+
+void appendFoldSketchCommands(std::vector<Command>& commands) { (void)commands; }
+
+}  // namespace corvane

@@ -1,0 +1,7 @@
+#include "scene/sewing_commands.h"
+
+namespace corvane {
+
+void appendSewingCommands(std::vector<Command>& commands) { (void)commands; }
+
+}  // namespace corvane
