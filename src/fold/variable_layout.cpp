@@ -14,7 +14,9 @@ constexpr int kSameNormal = 1;
 constexpr int kOppoNormal = 2;
 constexpr int kSameFrame = 3;
 
-// Best fit of the shared points of h(k+1)'s stencil onto hk's, in the basis (t1, t2, z) of v.
+// Best fit of the shared points of h(k+1)'s stencil onto hk's, in the basis (t1, t2, z) of v. The
+// points are taken relative to v, which both stencils hold at its base position: a rotation about
+// the origin of the design would depend on where the patch lies.
 std::array<double, 9> sectorRotation(const SheetPatch& patch, int v, const FoldTarget& current,
                                      const FoldTarget& next) {
   // (slot in next, slot in current): v itself, hk's to-vertex, h(k+1)'s to-vertex.
@@ -22,8 +24,8 @@ std::array<double, 9> sectorRotation(const SheetPatch& patch, int v, const FoldT
   std::vector<Vec3> p, q;
   for (const auto& pair : kPairs) {
     if (next.ids[pair[0]] < 0 || current.ids[pair[1]] < 0) continue;
-    p.push_back(next.points[pair[0]]);
-    q.push_back(current.points[pair[1]]);
+    p.push_back(next.points[pair[0]] - next.points[0]);
+    q.push_back(current.points[pair[1]] - current.points[0]);
   }
   const Eigen::Matrix3d S = bestFitRotation(p, q).toRotationMatrix();
   // The base frame of v, in which the relative rotations are written too.

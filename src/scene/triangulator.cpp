@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
@@ -10,6 +11,8 @@
 #include <CGAL/Delaunay_mesher_no_edge_refinement_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+#include "numerics/point_hash.h"
 
 namespace corvane {
 
@@ -92,6 +95,36 @@ std::vector<Cdt::Vertex_handle> verticesOnSegment(const Cdt& cdt, Cdt::Vertex_ha
   return ordered;
 }
 
+// Points that differ from an earlier input point only by rounding (two fold strokes resampled
+// through the same crossing, say) take that point's exact coordinates, so they become one vertex
+// instead of leaving a sliver triangle of zero area.
+std::vector<Vec2> snapNearDuplicates(const std::vector<Vec2>& points) {
+  std::vector<Vec2> snapped = points;
+  if (points.empty()) return snapped;
+  Vec2 low = points[0], high = points[0];
+  for (const Vec2& p : points) {
+    low = low.cwiseMin(p);
+    high = high.cwiseMax(p);
+  }
+  const double tolerance = 1e-9 * std::max(1.0, (high - low).norm());
+  PointHash hash(tolerance);
+  std::vector<int> candidates;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const Vec3 p(points[i].x(), points[i].y(), 0);
+    candidates.clear();
+    hash.candidates(p, candidates);
+    int earlier = -1;
+    for (int c : candidates)
+      if ((points[c] - points[i]).norm() <= tolerance && (earlier < 0 || c < earlier)) earlier = c;
+    if (earlier >= 0) {
+      snapped[i] = points[earlier];
+      continue;
+    }
+    hash.insert(p, static_cast<int>(i));
+  }
+  return snapped;
+}
+
 }  // namespace
 
 double triangleAreaBound(double reso) {
@@ -130,8 +163,9 @@ bool Triangulator::compute() {
   try {
     Cdt cdt;
     std::vector<Cdt::Vertex_handle> inputVertices(points_.size());
+    const std::vector<Vec2> snapped = snapNearDuplicates(points_);
     for (size_t i = 0; i < points_.size(); ++i) {
-      inputVertices[i] = cdt.insert(CgalPoint(points_[i].x(), points_[i].y()));
+      inputVertices[i] = cdt.insert(CgalPoint(snapped[i].x(), snapped[i].y()));
       if (inputVertices[i]->info().index < 0) inputVertices[i]->info().index = static_cast<int>(i);
     }
     for (const auto& segment : segments_) {

@@ -10,6 +10,7 @@
 #include "fold/distortion.h"
 #include "fold/fold_transforms.h"
 #include "fold/fold_width_angle.h"
+#include "fold/variable_layout.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
 #include "support/test_support.h"
@@ -180,6 +181,58 @@ TEST(DeformStep, CrossingWithZeroAnglesKeepsTheFlatSheet) {
   for (auto v : mesh.vertices())
     EXPECT_LT((point(mesh, v.idx()) - Vec3(mesh.uv(v).x(), mesh.uv(v).y(), 0)).norm(), 1e-9) << v.idx();
   for (const Vec3& copy : sheet.patch->copyPositions) EXPECT_LT((copy - Vec3(2, 2, 0)).norm(), 1e-9);
+}
+
+// The same crossing with only the column folded is a plain straight fold: the cut-apart crossing
+// vertex must not bend the row, so the two sides meet at the column's angle.
+TEST(DeformStep, CrossingWithOneFlatFoldGivesTwoPlanes) {
+  for (double degrees : {45.0, -120.0}) {
+    SCOPED_TRACE(degrees);
+    testing::ConsoleCapture capture;
+    const double theta = degrees * kDegree;
+    GridSheet sheet(5, 5, {{2, 7, 12, 17, 22}, {10, 11, 12, 13, 14}}, {theta, 0});
+    applyBase(*sheet.mesh);
+    for (int v : {2, 7, 12, 17, 22}) sheet.patch->foldAngle[v] = theta;
+    sheet.patch->foldAngle[12] = 0;  // a crossing folds each edge by its far end's angle
+    sheet.patch->seedVertex = 0;
+    rebuildFoldTransforms(*sheet.patch);
+    ASSERT_TRUE(deformStep(*sheet.patch, testing::gridParams())) << capture.all();
+    const CSheetMesh& mesh = *sheet.mesh;
+    const Vec3 left = sideNormal(mesh, [](const Vec2& uv) { return uv.x() <= 2.0 + 1e-9; });
+    const Vec3 right = sideNormal(mesh, [](const Vec2& uv) { return uv.x() >= 2.0 - 1e-9; });
+    EXPECT_NEAR(angleBetween(left, right), std::abs(theta), 1 * kDegree);
+    expectEdgeLengthsPreserved(mesh, 1e-6);
+  }
+}
+
+// Both lines folded cannot be met exactly; the crossing vertex ends at the mean of the positions
+// its pieces were solved to, and the pieces stay together.
+TEST(DeformStep, CrossingVertexEndsAtTheMeanOfItsCopies) {
+  testing::ConsoleCapture capture;
+  const std::vector<std::vector<int>> folds = {{2, 7, 12, 17, 22}, {10, 11, 12, 13, 14}};
+  GridSheet sheet(5, 5, folds, {60 * kDegree, 30 * kDegree});
+  applyBase(*sheet.mesh);
+  SheetPatch& patch = *sheet.patch;
+  for (int v : folds[0]) patch.foldAngle[v] = 60 * kDegree;
+  for (int v : folds[1]) patch.foldAngle[v] = 30 * kDegree;
+  patch.seedVertex = 0;
+  rebuildFoldTransforms(patch);
+
+  // The solves on their own, as the step runs them, give the pieces' positions.
+  buildVariableLayout(patch);
+  buildCrossingCopies(patch);
+  ASSERT_TRUE(solveFrames(patch) && solvePositions(patch));
+  const CSheetMesh& mesh = *sheet.mesh;
+  Vec3 mean = point(mesh, 12);
+  for (const Vec3& copy : patch.copyPositions) mean += copy;
+  mean /= static_cast<double>(1 + patch.copyPositions.size());
+
+  rebuildFoldTransforms(patch);
+  ASSERT_TRUE(deformStep(patch, testing::gridParams()));
+  EXPECT_LT((point(mesh, 12) - mean).norm(), 1e-9);
+  for (const Vec3& copy : patch.copyPositions) EXPECT_LT((copy - mean).norm(), 0.25);
+  for (auto v : mesh.vertices()) EXPECT_TRUE(point(mesh, v.idx()).allFinite());
+  EXPECT_LT(averageDistortion(patch), 0.05);
 }
 
 // Two corners sewn together end at one point in every sew mode; the modes tie their frames.

@@ -119,6 +119,27 @@ TEST(Triangulator, DuplicateInputPointsShareOneVertex) {
   for (int corner : t.result().triangles[0]) EXPECT_NE(corner, again);
 }
 
+// Two strokes resampled through the same crossing meet at points one rounding step apart: they
+// must become one vertex, or a sliver triangle of zero area appears between them.
+TEST(Triangulator, PointsOneRoundingStepApartShareOneVertex) {
+  Triangulator t;
+  addLoop(t, {Vec2(0, 0), Vec2(4, 0), Vec2(4, 2), Vec2(0, 2)}, 10, 0);
+  const int below = t.addPoint(Vec2(3, 0.8), 0), above = t.addPoint(Vec2(3, 1.2), 0);
+  const int crossing = t.addPoint(Vec2(3, 1), 0);
+  const int left = t.addPoint(Vec2(2.8, 1), 0), right = t.addPoint(Vec2(3.2, 1), 0);
+  const int again = t.addPoint(Vec2(std::nextafter(3.0, 4.0), 1), 0);
+  t.addSegment(below, crossing, kFoldMarkerBase);
+  t.addSegment(crossing, above, kFoldMarkerBase);
+  t.addSegment(left, again, kFoldMarkerBase + 1);
+  t.addSegment(again, right, kFoldMarkerBase + 1);
+  t.setMaxArea(0.05);
+  ASSERT_TRUE(t.compute());
+  for (const auto& triangle : t.result().triangles) {
+    EXPECT_GT(triangleArea(t.result(), triangle), 1e-6);
+    for (int corner : triangle) EXPECT_NE(corner, again);
+  }
+}
+
 TEST(Triangulator, DegenerateInputFails) {
   Triangulator t;
   const int a = t.addPoint(Vec2(0, 0), 0), b = t.addPoint(Vec2(1, 0), 0), c = t.addPoint(Vec2(2, 0), 0);
