@@ -14,6 +14,7 @@
 #include "scene/fold_params.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_paths.h"
+#include "scene/sewing.h"
 #include "scene/sketch_file.h"
 #include "scene/workbench.h"
 #include "scene/xml_stream.h"
@@ -80,14 +81,17 @@ std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::str
   return nullptr;
 }
 
-// After the last block: fold every patch that has folds, select patch 0.
+// After the last block: fold every patch that has folds, select patch 0 and collect its sewing
+// border.
 void finishLoadedPatches(Workbench& workbench) {
   Scene& scene = *workbench.scene;
   for (int i = 0; i < scene.patchCount() && i < static_cast<int>(scene.folds.size()); ++i) {
     if (scene.folds[i].empty() || !pushFoldParams(i, scene)) continue;
     deformPatch(*scene.sheetPatches[i], workbench.sheetParams, true);
   }
-  if (!scene.meshes.empty()) scene.selectedPatch = 0;
+  if (scene.meshes.empty()) return;
+  scene.selectedPatch = 0;
+  rebuildSewing(scene);
 }
 
 class ProjectLoader {

@@ -1,0 +1,61 @@
+// The sew optimisation of the selected patch.
+
+#include "fold/deformation.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
+#include "scene/border_reshape.h"
+#include "scene/fold_params.h"
+#include "scene/patch_sheet.h"
+#include "scene/scene.h"
+#include "scene/seam_arcs.h"
+#include "scene/seam_pairing.h"
+#include "scene/seam_resample.h"
+#include "scene/sewing.h"
+
+namespace corvane {
+
+namespace {
+
+// Seams marked on an earlier border may name positions the current border does not have.
+void dropSeamsOffBorder(SewingState& state) {
+  const int n = static_cast<int>(state.boundary.size());
+  std::vector<Seam> kept;
+  for (size_t i = 0; i < state.seams.size(); ++i) {
+    if (seamOnBorder(state.seams[i], n))
+      kept.push_back(state.seams[i]);
+    else
+      console().errf("seam %d names no point of the sewing border and was dropped\n", static_cast<int>(i));
+  }
+  state.seams = std::move(kept);
+}
+
+}  // namespace
+
+bool optimizeSewing(Scene& scene, const SheetParams& params) {
+  const int patch = scene.selectedPatch;
+  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || patch >= scene.patchCount() || !scene.sewing)
+    return false;
+  SewingState& state = *scene.sewing;
+  if (state.boundary.size() < 3) {
+    console().err("the sewing border has fewer than three points\n");
+    return false;
+  }
+  dropSeamsOffBorder(state);
+  computeEdgeWeights(state);
+  if (!reshapeBorder(state, "mat.txt")) return false;
+  resampleSeams(state, scene.meshes[patch]->reso);
+
+  auto& loops = scene.outlines[patch];
+  if (loops.empty()) loops.emplace_back();
+  loops[0] = state.boundary;
+  scene.sewingArcs.resize(scene.outlines.size());
+  scene.sewingArcs[patch] = sewingArcsFromPairs(state.boundary, pairSeamPoints(state));
+
+  if (buildPatchSheet(scene, patch, params) == 0) return false;
+  pushFoldParams(patch, scene);
+  for (const auto& sheet : scene.sheetPatches)
+    if (sheet) deformPatch(*sheet, params, true);
+  return true;
+}
+
+}  // namespace corvane
