@@ -9,6 +9,7 @@
 #include "scene/patch_graph.h"
 #include "scene/polyline_ops.h"
 #include "scene/scene.h"
+#include "scene/sewing.h"
 #include "scene/sheet_params.h"
 #include "scene/triangulator.h"
 
@@ -173,6 +174,7 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
   const int vertices = buildSheetFromOutline(scene, patch, params);
   if (vertices == 0) return 0;
   attachEmptyBaseGeometry(scene, patch).update_normals();
+  rebuildSewing(scene);
   buildOutlineGraph(patch, scene);
   return vertices;
 }
