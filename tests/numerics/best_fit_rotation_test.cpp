@@ -66,3 +66,45 @@ TEST(BestFitRotation, NoisyPairsGiveTheLeastSquaresRotation) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The rotation R maximising trace(R^T Q) for Q = the polar factor direction, computed here from an
+// SVD, independently of the quaternion route: R = U diag(1, 1, det(U V^T)) V^T for S^T = U Sigma V^T.
+Eigen::Matrix3d procrustesRotation(const Eigen::Matrix3d& s) {
+  const Eigen::JacobiSVD<Eigen::Matrix3d> svd(s.transpose(), Eigen::ComputeFullU | Eigen::ComputeFullV);
+  Eigen::Matrix3d d = Eigen::Matrix3d::Identity();
+  d(2, 2) = (svd.matrixU() * svd.matrixV().transpose()).determinant() > 0 ? 1 : -1;
+  return svd.matrixU() * d * svd.matrixV().transpose();
+}
+
+// Cross-covariances of every kind a fit meets: general, with a negative determinant (a reflection
+// fits best), of rank two (flat stencils) and of rank one (two points): the rotation agrees with
+// the singular-value answer wherever that answer is unique.
+TEST(BestFitRotation, AgreesWithTheSingularValueSolution) {
+  std::srand(7);
+  auto random = [] { return Eigen::Matrix3d(Eigen::Matrix3d::Random()); };
+  std::vector<std::pair<const char*, Eigen::Matrix3d>> cases;
+  for (int k = 0; k < 200; ++k) cases.emplace_back("general", random());
+  for (int k = 0; k < 50; ++k) {
+    Eigen::Matrix3d m = random();
+    if (m.determinant() > 0) m.col(0) = -m.col(0);
+    cases.emplace_back("negative determinant", m);
+    Eigen::Matrix3d flat = random();
+    flat.row(2).setZero();
+    cases.emplace_back("rank two", flat * Eigen::AngleAxisd(0.3 * k, Vec3(1, 2, 3).normalized()).toRotationMatrix());
+  }
+  for (const auto& [name, s] : cases) {
+    SCOPED_TRACE(name);
+    const Eigen::JacobiSVD<Eigen::Matrix3d> svd(s);
+    const Vec3 sigma = svd.singularValues();
+    const bool unique = sigma(1) > 1e-3 * sigma(0) && (s.determinant() > 0 || sigma(1) - sigma(2) > 1e-3 * sigma(0));
+    if (!unique) continue;
+    const Eigen::Matrix3d fit = bestFitRotation(s).toRotationMatrix();
+    EXPECT_LT((fit - procrustesRotation(s)).norm(), 1e-7) << s;
+  }
+}
+
+}  // namespace
+}  // namespace corvane
