@@ -6,7 +6,9 @@
 #include "fold/deformation_solves.h"
 #include "fold/distortion.h"
 #include "fold/fold_field_setup.h"
+#include "fold/fold_kinematics.h"
 #include "fold/fold_transforms.h"
+#include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
 #include "fold/variable_layout.h"
 #include "mesh/gauss_curvature.h"
@@ -39,6 +41,11 @@ bool deformStep(SheetPatch& patch, const SheetParams& params) {
     console().out("Please specify a fold seed vertex\n");
     return false;
   }
+  if (params.bftFold) {
+    if (!bftFold(patch)) return false;
+    if (params.PostSimulation && params.iter > 0) postSimulation(patch, params);
+    return true;
+  }
   patch.featureWeight = params.featureW;
   patch.sewGroups.clear();
   for (const SewPair& pair : mesh.sewPairs) patch.sewGroups.push_back({{pair.a, pair.b}, pair.mode});
@@ -60,6 +67,7 @@ bool deformStep(SheetPatch& patch, const SheetParams& params) {
     const Vec3 mean = sum / static_cast<double>(pieces.size());
     mesh.set_point(v, OpenMesh::Vec3d(mean.x(), mean.y(), mean.z()));
   }
+  if (params.PostSimulation && params.iter > 0) postSimulation(patch, params);
   return true;
 }
 
@@ -75,6 +83,12 @@ void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
     diffuseFoldAngles(patch, params);
     rebuildFoldTransforms(patch);
   }
+  finishDeformation(patch);
+}
+
+void finishDeformation(SheetPatch& patch) {
+  if (!patch.mesh) return;
+  CSheetMesh& mesh = *patch.mesh;
   mesh.updateSplitNormals();
   updateVertexNormals(mesh);
   averageDistortion(patch);

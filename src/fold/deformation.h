@@ -8,7 +8,8 @@ struct SheetParams;
 
 // One deformation with the current fold transforms: sew groups from the mesh's sewPairs, the
 // variable layout and crossing copies, the frame and position solves, and each crossing vertex at
-// the mean of its pieces' positions. Prints "Please specify a fold seed vertex" and changes
+// the mean of its pieces' positions; with "BFT Fold" set, the kinematic unfolding instead. Then
+// the post simulation when "PostSimulation" is set and iter > 0. Prints "Please specify a fold seed vertex" and changes
 // nothing when there is no seed. When a solve fails the sheet (points and frames) is left as it
 // was, with a message. Returns true when the sheet was deformed.
 bool deformStep(SheetPatch& patch, const SheetParams& params);
@@ -19,5 +20,8 @@ bool deformStep(SheetPatch& patch, const SheetParams& params);
 // face, split and vertex normals, averageDistortion and
 // updateGaussCurvature. Does nothing without a mesh.
 void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);
+
+// Face, split and vertex normals, averageDistortion and the curvature, after the points moved.
+void finishDeformation(SheetPatch& patch);
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include "fold/deformation.h"
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
+#include "fold/shape_matching.h"
 #include "scene/base_grid_commands.h"
 #include "scene/fold_sketch_commands.h"
 #include "scene/patch_sheet.h"
@@ -57,6 +58,13 @@ std::vector<Command> buildCommands() {
                       [](Workbench& wb, const std::string&) {
                         for (const auto& patch : wb.scene->sheetPatches)
                           if (patch) deformStep(*patch, wb.sheetParams);
+                        return true;
+                      }});
+  commands.push_back({"stepShpMatch", 32824, CommandFile::None, "",
+                      "shape matching of every patch: iter iterations toward its folded stencils",
+                      [](Workbench& wb, const std::string&) {
+                        for (const auto& patch : wb.scene->sheetPatches)
+                          if (patch) stepShapeMatching(*patch, wb.sheetParams);
                         return true;
                       }});
   commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",

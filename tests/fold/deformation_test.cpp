@@ -12,6 +12,7 @@
 #include "fold/fold_width_angle.h"
 #include "fold/variable_layout.h"
 #include "grid_sheet.h"
+#include "sheet_checks.h"
 #include "mesh/apply_base.h"
 #include "support/test_support.h"
 
@@ -19,62 +20,9 @@ namespace corvane {
 namespace {
 
 using testing::GridSheet;
+using namespace testing;
 
 constexpr double kDegree = std::numbers::pi / 180;
-
-Vec3 point(const CSheetMesh& mesh, int v) {
-  const auto& p = mesh.point(mesh.vertex_handle(v));
-  return Vec3(p[0], p[1], p[2]);
-}
-
-Vec3 faceNormal(const CSheetMesh& mesh, OpenMesh::FaceHandle f) {
-  std::vector<Vec3> corners;
-  for (auto v : mesh.fv_range(f)) corners.push_back(point(mesh, v.idx()));
-  return (corners[1] - corners[0]).cross(corners[2] - corners[0]).normalized();
-}
-
-// The common normal of the faces whose corners all satisfy `inside` (on their rest uv); fails the
-// test when those faces are not coplanar.
-Vec3 sideNormal(const CSheetMesh& mesh, bool (*inside)(const Vec2&)) {
-  Vec3 first = Vec3::Zero();
-  double widest = 0;
-  for (auto f : mesh.faces()) {
-    bool all = true;
-    for (auto v : mesh.fv_range(f)) all = all && inside(mesh.uv(v));
-    if (!all) continue;
-    const Vec3 n = faceNormal(mesh, f);
-    if (first.isZero()) first = n;
-    widest = std::max(widest, std::acos(std::clamp(n.dot(first), -1.0, 1.0)));
-  }
-  EXPECT_FALSE(first.isZero());
-  EXPECT_LT(widest, 1e-6) << "the side is not planar";
-  return first;
-}
-
-double angleBetween(const Vec3& a, const Vec3& b) { return std::acos(std::clamp(a.dot(b), -1.0, 1.0)); }
-
-void expectEdgeLengthsPreserved(const CSheetMesh& mesh, double tolerance) {
-  for (auto e : mesh.edges()) {
-    const auto h = mesh.halfedge_handle(e, 0);
-    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
-    const double rest = (mesh.uv(b) - mesh.uv(a)).norm();
-    EXPECT_NEAR((point(mesh, b.idx()) - point(mesh, a.idx())).norm(), rest, tolerance) << "edge " << e.idx();
-  }
-}
-
-//  A 9 x 9 unit grid (rising diagonals) with one straight fold up the middle column u = 4:
-//
-//  72 +--+--+--+--+--+--+--+--+ 80
-//     |  left      |      right|
-//     |  u <= 3    |4   u >= 5 |
-//   0 +--+--+--+--+--+--+--+--+ 8
-std::vector<std::vector<int>> middleFold() {
-  std::vector<int> chain;
-  for (int r = 0; r < 9; ++r) chain.push_back(r * 9 + 4);
-  return {chain};
-}
-bool leftSide(const Vec2& uv) { return uv.x() <= 3.5; }
-bool rightSide(const Vec2& uv) { return uv.x() >= 4.5; }
 
 struct FoldCase {
   std::string name;

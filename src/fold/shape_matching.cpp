@@ -1,0 +1,119 @@
+#include "fold/shape_matching.h"
+
+#include "fold/deformation.h"
+#include "fold/fold_transforms.h"
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/best_fit_rotation.h"
+#include "numerics/console.h"
+#include "scene/sheet_params.h"
+
+namespace corvane {
+namespace {
+
+// Velocities and goal sums sized to the mesh (a patch keeps its velocities across mesh changes).
+void sizeSimulation(SheetPatch& patch) {
+  const size_t vertices = patch.mesh->n_vertices();
+  patch.simPositions.resize(vertices, Vec3::Zero());
+  patch.goalSum.resize(vertices, Vec3::Zero());
+  patch.velocity.resize(vertices, Vec3::Zero());
+  patch.stencilUse.resize(vertices, 0);
+}
+
+void runIterations(SheetPatch& patch, const SheetParams& params) {
+  for (int k = 0; k < params.iter; ++k) shapeMatchingIteration(patch, params);
+}
+
+void writeBackAtRest(SheetPatch& patch) {
+  CSheetMesh& mesh = *patch.mesh;
+  for (auto v : mesh.vertices()) {
+    const Vec3& p = patch.simPositions[v.idx()];
+    mesh.set_point(v, OpenMesh::Vec3d(p.x(), p.y(), p.z()));
+  }
+  for (Vec3& velocity : patch.velocity) velocity.setZero();
+}
+
+void startFromPoints(SheetPatch& patch) {
+  const CSheetMesh& mesh = *patch.mesh;
+  for (auto v : mesh.vertices()) {
+    const auto& p = mesh.point(v);
+    patch.simPositions[v.idx()] = Vec3(p[0], p[1], p[2]);
+  }
+}
+
+}  // namespace
+
+void shapeMatchStencil(int halfedge, SheetPatch& patch) {
+  FoldTarget& target = patch.foldTargets[halfedge];
+  if (target.count <= 0) return;
+  Vec3 centre = Vec3::Zero();
+  for (int id : target.ids)
+    if (id >= 0) centre += patch.simPositions[id];
+  centre /= target.count;
+  CrossCovariance covariance;
+  for (int slot = 0; slot < 4; ++slot)
+    if (target.ids[slot] >= 0) covariance.add(target.centred[slot], patch.simPositions[target.ids[slot]] - centre);
+  target.rotation = bestFitRotation(covariance.matrix());
+  const Eigen::Matrix3d R = target.rotation.toRotationMatrix();
+  for (int slot = 0; slot < 4; ++slot)
+    if (target.ids[slot] >= 0) patch.goalSum[target.ids[slot]] += R * target.centred[slot] + centre;
+}
+
+void integrateStep(SheetPatch& patch, const SheetParams& params) {
+  const int vertices = static_cast<int>(patch.simPositions.size());
+  std::vector<Vec3>& goal = patch.goalSum;  // turned into the goals in place
+  for (int v = 0; v < vertices; ++v)
+    goal[v] = patch.stencilUse[v] > 0 ? Vec3(goal[v] / patch.stencilUse[v]) : Vec3::Zero();
+  for (const SewGroup& group : patch.sewGroups) {
+    Vec3 mean = Vec3::Zero();
+    int members = 0;
+    for (int v : group.vertices)
+      if (v >= 0 && v < vertices) mean += goal[v], ++members;
+    if (members == 0) continue;
+    mean /= members;
+    for (int v : group.vertices)
+      if (v >= 0 && v < vertices) goal[v] = mean;
+  }
+  const double h = params.tStep;
+  const Vec3 fall(0, -params.gravity, 0);
+  for (int v = 0; v < vertices; ++v) {
+    Vec3& x = patch.simPositions[v];
+    Vec3& velocity = patch.velocity[v];
+    velocity += params.stiffness * (goal[v] - x) / h + h * fall;
+    x += h * velocity;
+    velocity *= params.speedDamp;
+  }
+}
+
+void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
+  for (Vec3& sum : patch.goalSum) sum.setZero();
+  const int halfedges = static_cast<int>(patch.foldTargets.size());
+  for (int h = 0; h < halfedges; ++h) shapeMatchStencil(h, patch);
+  integrateStep(patch, params);
+}
+
+void stepShapeMatching(SheetPatch& patch, const SheetParams& params) {
+  if (!patch.mesh) return;
+  console().out("shape matching...\n");
+  rebuildFoldTransforms(patch);
+  sizeSimulation(patch);
+  startFromPoints(patch);
+  runIterations(patch, params);
+  writeBackAtRest(patch);
+  finishDeformation(patch);
+}
+
+void postSimulation(SheetPatch& patch, const SheetParams& params) {
+  if (!patch.mesh) return;
+  console().out("Post processing...\n");
+  sizeSimulation(patch);
+  if (params.directPhysics) {
+    for (auto v : patch.mesh->vertices()) patch.simPositions[v.idx()] = patch.mesh->basePos(v);
+  } else {
+    startFromPoints(patch);
+  }
+  runIterations(patch, params);
+  writeBackAtRest(patch);
+}
+
+}  // namespace corvane
