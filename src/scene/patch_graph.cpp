@@ -85,6 +85,7 @@ void sortSplits(const Polyline& loop, const Polyline& nodes, std::vector<Split>&
 }  // namespace
 
 void buildOutlineGraph(int patch, Scene& scene) {
+  scene.graphPatch = patch;
   scene.graphNodes.clear();
   scene.borderEdges.clear();
   scene.foldEdges.clear();
@@ -115,6 +116,7 @@ void buildOutlineGraph(int patch, Scene& scene) {
 }
 
 void buildPatchGraph(int patch, Scene& scene) {
+  scene.graphPatch = patch;
   const double r = scene.reso;
   const double linkLimit = (r / 2) * (r / 2);
   auto& strokes = scene.folds[patch];

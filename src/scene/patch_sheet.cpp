@@ -12,6 +12,7 @@
 #include "scene/sewing.h"
 #include "scene/sheet_params.h"
 #include "scene/triangulator.h"
+#include "scene/working_graph.h"
 
 namespace corvane {
 
@@ -114,6 +115,7 @@ int buildPatchSheet(Scene& scene, int patch, const SheetParams& params) {
 }
 
 int rebuildSheetFromGraph(Scene& scene, int patch, const SheetParams& params) {
+  ensureWorkingGraph(patch, scene);
   computeMarkers(patch, scene);
   Triangulator triangulator;
   assembleTriangulation(patch, scene, triangulator);

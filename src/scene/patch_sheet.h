@@ -24,7 +24,8 @@ void assembleTriangulation(int patch, const Scene& scene, Triangulator& triangul
 // per-patch list.
 int buildPatchSheet(Scene& scene, int patch, const SheetParams& params);
 
-// As buildPatchSheet, from the working graph as the fold sketching left it.
+// As buildPatchSheet, from the working graph as the fold sketching left it; a graph built for
+// another patch (or missing fold edges) is rebuilt for `patch` first.
 int rebuildSheetFromGraph(Scene& scene, int patch, const SheetParams& params);
 
 // As buildPatchSheet for a patch just drawn, from its outline loops directly (no graph, no

@@ -22,6 +22,7 @@ void clearScene(Scene& scene) {
   scene.sewingArcs.clear();
   scene.sewing.reset();
   scene.selectedPatch = -1;
+  scene.graphPatch = -1;
   scene.borderIndex.clear();
   resetSceneSelection(scene);
 }

@@ -33,6 +33,7 @@ struct Scene {
   std::vector<int> nodeMarkers;
   std::vector<std::vector<int>> borderCurveMarkers;
   std::vector<std::vector<int>> foldCurveMarkers;
+  int graphPatch = -1;  // the patch the working graph was last built for
 
   std::vector<std::unique_ptr<CSheetMesh>> meshes;
   std::vector<std::unique_ptr<SheetPatch>> sheetPatches;

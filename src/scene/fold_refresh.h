@@ -1,0 +1,24 @@
+#pragma once
+// Refolding a patch after its folds changed.
+
+namespace corvane {
+
+struct Scene;
+struct SheetParams;
+struct SketchView;
+
+// Which of the three closing steps an operation takes.
+struct FoldRefresh {
+  bool pushParams = true;        // hand the strokes' angles and widths to the sheet patch first
+  bool rebuildInfluence = true;  // rebuild the fold influence regions in the deformation pipeline
+  bool renderTexture = true;     // re-render the pattern texture (while showStroke3d is on)
+};
+
+// The closing steps on the selected patch: pushFoldParams (when asked), the deformation pipeline of
+// its sheet patch, and the pattern texture. Nothing without a selected patch.
+void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchView& view, FoldRefresh steps);
+
+// The deformation pipeline, with the influence regions rebuilt, on every sheet patch in patch order.
+void deformEveryPatch(Scene& scene, const SheetParams& params);
+
+}  // namespace corvane

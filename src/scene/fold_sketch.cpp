@@ -1,0 +1,92 @@
+#include "scene/fold_sketch.h"
+
+#include <algorithm>
+
+#include "scene/fold_params.h"
+#include "scene/fold_refresh.h"
+#include "scene/fold_snap.h"
+#include "scene/patch_graph.h"
+#include "scene/patch_sheet.h"
+#include "scene/scene.h"
+#include "scene/sheet_params.h"
+#include "scene/sketch_selection.h"
+#include "scene/working_graph.h"
+
+namespace corvane {
+
+bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
+                   const SketchView& view) {
+  if (!requireSelectedPatch(scene)) return false;
+  const int patch = scene.selectedPatch;
+  auto& strokes = scene.folds[patch];
+  strokes.emplace_back();
+  if (windowStroke.size() >= 2) {
+    redrawWithoutFoldHint(view);
+    for (const Vec2& point : windowStroke) strokes.back().points.push_back(view.design(point));
+  }
+  strokes.back().closed = closed;
+  snapFoldIntoGraph(patch, scene);
+  resetSnapPairs(scene);
+
+  bool added = false;
+  if (strokes.back().points.empty()) {
+    strokes.pop_back();
+  } else if (rebuildSheetFromGraph(scene, patch, params) > 0) {
+    strokes.back().angle = params.currentFoldAngle;
+    strokes.back().width = params.currentFoldWidth;
+    scene.selectedFolds = {static_cast<int>(strokes.size()) - 1};
+    copyFoldSelectionToSheet(scene);
+    refreshSelectedPatch(scene, params, view, {.pushParams = true, .rebuildInfluence = true, .renderTexture = false});
+    added = true;
+  } else {
+    // The old sheet stays: so must the old fold list. The graph still holds the stroke's edge and
+    // is rebuilt on its next use.
+    strokes.pop_back();
+    scene.graphPatch = -1;
+  }
+  renderTextureIfShown(view);
+  return added;
+}
+
+bool deleteSelectedFolds(const SheetParams& params, Scene& scene, const SketchView& view) {
+  if (!requireSelectedFolds(scene)) return false;
+  const int patch = scene.selectedPatch;
+  ensureWorkingGraph(patch, scene);
+  const auto selected = [&](size_t id) {
+    return std::find(scene.selectedFolds.begin(), scene.selectedFolds.end(), static_cast<int>(id)) !=
+           scene.selectedFolds.end();
+  };
+  auto& strokes = scene.folds[patch];
+  std::vector<FoldStroke> keptStrokes;
+  for (size_t id = 0; id < strokes.size(); ++id)
+    if (!selected(id)) keptStrokes.push_back(std::move(strokes[id]));
+  std::vector<IndexPair> keptEdges;
+  for (size_t id = 0; id < scene.foldEdges.size(); ++id)
+    if (!selected(id)) keptEdges.push_back(scene.foldEdges[id]);
+  strokes = std::move(keptStrokes);
+  scene.foldEdges = std::move(keptEdges);
+
+  const bool rebuilt = rebuildSheetFromGraph(scene, patch, params) > 0;
+  scene.selectedFolds.clear();
+  copyFoldSelectionToSheet(scene);
+  refreshSelectedPatch(scene, params, view, {.pushParams = true, .rebuildInfluence = true, .renderTexture = true});
+  return rebuilt;
+}
+
+bool clearInput(Scene& scene) {
+  if (!requireSelectedPatch(scene)) return false;
+  const int patch = scene.selectedPatch;
+  scene.meshes[patch]->resetFoldMarks();
+  SheetPatch& sheet = *scene.sheetPatches[patch];
+  sheet.setupFromMesh();
+  scene.folds[patch].clear();
+  if (patch < static_cast<int>(scene.sewingArcs.size())) scene.sewingArcs[patch].clear();
+  if (scene.sewing) scene.sewing->seams.clear();
+  scene.selectedFolds.clear();
+  buildOutlineGraph(patch, scene);
+  // The sheet patch would otherwise keep the removed folds' angles and fold with them again.
+  pushFoldParams(patch, scene);
+  return true;
+}
+
+}  // namespace corvane
