@@ -29,6 +29,33 @@ void dropSeamsOffBorder(SewingState& state) {
   state.seams = std::move(kept);
 }
 
+double signedArea(const Polyline& loop) {
+  double twice = 0;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const Vec2& a = loop[i];
+    const Vec2& b = loop[(i + 1) % loop.size()];
+    twice += a.x() * b.y() - a.y() * b.x();
+  }
+  return twice / 2;
+}
+
+double signedUvArea(const CSheetMesh& mesh) {
+  double area = 0;
+  for (auto f : mesh.faces()) {
+    Polyline corners;
+    for (auto v : mesh.fv_range(f)) corners.push_back(mesh.uv(v));
+    area += signedArea(corners);
+  }
+  return area;
+}
+
+// The loop through the mesh's lowest-indexed border vertex is a hole's border when a fold node on
+// a hole was numbered first. A hole's border runs against the faces' orientation; making it the
+// outer outline would lose the patch's outline.
+bool isHoleBorder(const Polyline& boundary, const CSheetMesh& mesh) {
+  return signedArea(boundary) * signedUvArea(mesh) < 0;
+}
+
 }  // namespace
 
 bool optimizeSewing(Scene& scene, const SheetParams& params) {
@@ -38,6 +65,10 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
   SewingState& state = *scene.sewing;
   if (state.boundary.size() < 3) {
     console().err("the sewing border has fewer than three points\n");
+    return false;
+  }
+  if (isHoleBorder(state.boundary, *scene.meshes[patch])) {
+    console().err("the sewing border is the border of a hole; the outline is left as it is\n");
     return false;
   }
   dropSeamsOffBorder(state);

@@ -50,8 +50,8 @@ void clearSewing(Scene& scene, const SheetParams& params);
 // resampling of the seam arcs at the mesh's resolution, outline loop 0 := the new border, one
 // two-point sewing arc per pair of seam points, rebuild of the sheet, fold parameters, and the
 // deformation of every patch. Returns false when there is no selected patch or sewing state
-// (silently), when the border has fewer than three points, or when the solve or the rebuild
-// fails (with a message).
+// (silently), when the border has fewer than three points or is the border of a hole, or when the
+// solve or the rebuild fails (with a message).
 bool optimizeSewing(Scene& scene, const SheetParams& params);
 
 }  // namespace corvane

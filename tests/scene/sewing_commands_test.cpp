@@ -4,6 +4,7 @@
 #include <set>
 
 #include "fold/sheet_patch.h"
+#include "mesh/sheet_fixtures.h"
 #include "mesh/sheet_mesh.h"
 #include "scene/command_table.h"
 #include "scene/project_file.h"
@@ -122,6 +123,36 @@ TEST(SewingCommands, SewOptimizeWithoutAPatchDoesNothing) {
   std::filesystem::current_path(dir.path());
   EXPECT_FALSE(runCommand(wb, "doSewOptimize", 32830));
   EXPECT_EQ(capture.all(), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "mat.txt"));
+}
+
+//   12--13--14--15
+//    | / | / | / |
+//    8---9--10--11
+//    | / |   | / |     the middle cell is a hole; its corner 5 is renumbered 0, so the border
+//    4---0---6---7     loop through the lowest vertex is the hole's
+//    | / | / | / |
+//    5---1---2---3
+TEST(SewingCommands, SewOptimizeRefusesTheBorderOfAHole) {
+  TriangulationResult grid = testing::gridTriangulation(3, 3);
+  grid.triangles.erase(grid.triangles.begin() + 8, grid.triangles.begin() + 10);
+  std::swap(grid.points[0], grid.points[5]);
+  for (auto& triangle : grid.triangles)
+    for (int& corner : triangle) corner = corner == 0 ? 5 : corner == 5 ? 0 : corner;
+  ConsoleCapture capture;
+  ScratchDir dir;
+  std::filesystem::current_path(dir.path());
+  Workbench wb;
+  Scene& scene = *wb.scene;
+  testing::addMeshPatch(scene, grid);
+  const Polyline outline{Vec2(0, 0), Vec2(3, 0), Vec2(3, 3), Vec2(0, 3)};
+  scene.outlines[0] = {outline};
+  rebuildSewing(scene);
+  ASSERT_EQ(scene.sewing->boundary.size(), 4u);  // the hole's corners
+  capture.clear();
+  EXPECT_FALSE(runCommand(wb, "doSewOptimize", 32830));
+  EXPECT_EQ(capture.err(), "the sewing border is the border of a hole; the outline is left as it is\n");
+  EXPECT_EQ(scene.outlines[0], std::vector<Polyline>{outline});
   EXPECT_FALSE(std::filesystem::exists(dir / "mat.txt"));
 }
 
