@@ -175,11 +175,14 @@ TEST(SewingCommands, SewOptimizeSewsEveryPairOfASketchedPatch) {
   const int tr = vertexAt(sketched, Vec2(2, 1)), tl = vertexAt(sketched, Vec2(0, 1));
   // The border runs counter-clockwise: BR -> TR is one step forward, BL -> TL one step backward.
   ASSERT_TRUE(addSeam(scene, br, tr, true, bl, tl, false));
+  // A seam marked on a longer border names positions this one does not have.
+  scene.sewing->seams.push_back({0, 1, true, 2, static_cast<int>(scene.sewing->boundary.size()), true});
 
   capture.clear();
   ASSERT_TRUE(runCommand(wb, "doSewOptimize", 32830)) << capture.all();
   EXPECT_TRUE(std::filesystem::exists(dir / "mat.txt"));
-  EXPECT_EQ(capture.err(), "");
+  EXPECT_EQ(capture.err(), "seam 1 names no point of the sewing border and was dropped\n");
+  ASSERT_EQ(scene.sewing->seams.size(), 1u);
 
   // Equal sides, spacing 0.25: each side gets three inner points; five pairs, five arcs.
   const auto& arcs = scene.sewingArcs[0];
