@@ -76,13 +76,19 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
   if (!reshapeBorder(state, "mat.txt")) return false;
   resampleSeams(state, scene.meshes[patch]->reso);
 
+  // A sheet that cannot be rebuilt stays as it was: so do the outline and the arcs it was made from.
+  scene.sewingArcs.resize(scene.outlines.size());
+  const std::vector<Polyline> oldLoops = scene.outlines[patch];
+  const std::vector<Polyline> oldArcs = scene.sewingArcs[patch];
   auto& loops = scene.outlines[patch];
   if (loops.empty()) loops.emplace_back();
   loops[0] = state.boundary;
-  scene.sewingArcs.resize(scene.outlines.size());
   scene.sewingArcs[patch] = sewingArcsFromPairs(state.boundary, pairSeamPoints(state));
-
-  if (buildPatchSheet(scene, patch, params) == 0) return false;
+  if (buildPatchSheet(scene, patch, params) == 0) {
+    scene.outlines[patch] = oldLoops;
+    scene.sewingArcs[patch] = oldArcs;
+    return false;
+  }
   pushFoldParams(patch, scene);
   for (const auto& sheet : scene.sheetPatches)
     if (sheet) deformPatch(*sheet, params, true);

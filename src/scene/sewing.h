@@ -51,7 +51,8 @@ void clearSewing(Scene& scene, const SheetParams& params);
 // two-point sewing arc per pair of seam points, rebuild of the sheet, fold parameters, and the
 // deformation of every patch. Returns false when there is no selected patch or sewing state
 // (silently), when the border has fewer than three points or is the border of a hole, or when the
-// solve or the rebuild fails (with a message).
+// solve or the rebuild fails (with a message; a failed rebuild leaves the patch's sheet, outline
+// and sewing arcs as they were).
 bool optimizeSewing(Scene& scene, const SheetParams& params);
 
 }  // namespace corvane

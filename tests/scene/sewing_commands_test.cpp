@@ -156,6 +156,34 @@ TEST(SewingCommands, SewOptimizeRefusesTheBorderOfAHole) {
   EXPECT_FALSE(std::filesystem::exists(dir / "mat.txt"));
 }
 
+// A sheet whose uv lies on a line gives a border that cannot be triangulated: the patch keeps its
+// sheet, its outline and its sewing arcs.
+TEST(SewingCommands, FailedRebuildKeepsTheOutlineAndTheArcs) {
+  TriangulationResult flat;
+  flat.points = {Vec2(0, 0), Vec2(1, 0), Vec2(2, 0)};
+  flat.pointMarkers = {0, 0, 0};
+  flat.triangles = {{0, 1, 2}};
+  ConsoleCapture capture;
+  ScratchDir dir;
+  std::filesystem::current_path(dir.path());
+  Workbench wb;
+  Scene& scene = *wb.scene;
+  scene.reso = 0.5;
+  testing::addMeshPatch(scene, flat);
+  const Polyline outline{Vec2(0, 0), Vec2(2, 0), Vec2(1, 1)};
+  const std::vector<Polyline> arcs{{Vec2(0, 0), Vec2(1, 1)}};
+  scene.outlines[0] = {outline};
+  scene.sewingArcs[0] = arcs;
+  const CSheetMesh* sheet = scene.meshes[0].get();
+  rebuildSewing(scene);
+  capture.clear();
+  EXPECT_FALSE(runCommand(wb, "doSewOptimize", 32830));
+  EXPECT_EQ(capture.err(), "Constrained Delaunay triangulation failed!!!\n");
+  EXPECT_EQ(scene.meshes[0].get(), sheet);
+  EXPECT_EQ(scene.outlines[0], std::vector<Polyline>{outline});
+  EXPECT_EQ(scene.sewingArcs[0], arcs);
+}
+
 // The two short sides of a 2 x 1 rectangle sewn to each other: after the optimisation every pair
 // of seam points is a pair of sewn mesh vertices, and the deformation puts the two on one point.
 //
