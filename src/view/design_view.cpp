@@ -1,0 +1,67 @@
+#include "view/design_view.h"
+
+#include "numerics/console.h"
+#include "scene/workbench.h"
+#include "view/camera_matrices.h"
+#include "view/camera_projection.h"
+#include "view/picking.h"
+
+namespace corvane {
+
+namespace {
+
+// The flat sheet of the selected patch, or null when there is none.
+const CSheetMesh* selectedSheet(const Workbench* workbench) {
+  if (!workbench || !workbench->scene) return nullptr;
+  const Scene& scene = *workbench->scene;
+  const int patch = scene.selectedPatch;
+  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
+  return scene.meshes[patch].get();
+}
+
+}  // namespace
+
+DesignView::DesignView(const Workbench* workbench) : workbench_(workbench) {
+  setupPatternCamera(cameras_[0]);
+  setupSceneCamera(cameras_[1], sceneBox_);
+}
+
+void DesignView::resize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  for (ViewCamera& c : cameras_) resizeCamera(c, width, height);
+}
+
+ViewCamera& DesignView::applyCamera(int index) {
+  ViewCamera& c = camera(index);
+  corvane::applyCamera(c, width_, height_, sceneBox_);
+  return c;
+}
+
+int DesignView::PickFace(const CSheetMesh& sheet, int x, int y) {
+  if (!inPatternHalf(x)) return -1;
+  return pickFace(sheet, applyCamera(0), x, y);
+}
+
+int DesignView::PickVertex(int x, int y) {
+  const CSheetMesh* sheet = selectedSheet(workbench_);
+  if (!sheet || !inPatternHalf(x)) return -1;
+  const int face = PickFace(*sheet, x, y);
+  const int vertex = face >= 0 ? nearestFaceCorner(*sheet, face, camera(0), x, y) : -1;
+  console().outf("picked v=%d f=%d\n", vertex, face);
+  return vertex;
+}
+
+bool DesignView::Unproject(int x, int y, Vec3& point) {
+  const int index = cameraIndexAt(x);
+  const ViewCamera& c = applyCamera(index);
+  const int windowY = c.viewport[3] - y;
+  if (index == 0) return unprojectOntoPattern(c, x, windowY, point);
+  return unprojectPoint(c, Vec3(x, windowY, sceneDepthAt(x, windowY)), point);
+}
+
+double DesignView::ProjectedLength(double w) { return projectedLength(applyCamera(0), w); }
+
+double DesignView::sceneDepthAt(int, int) { return 1; }
+
+}  // namespace corvane
