@@ -20,3 +20,6 @@ endif()
 if(CORVANE_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Loops over independent stencils run on every core.
+find_package(OpenMP REQUIRED COMPONENTS CXX)

@@ -2,10 +2,9 @@
 // Least-squares equations over the columns of a variable layout, some of which hold fixed values
 // (the seed's): their terms go to the constants, one per axis.
 
-#include <Eigen/SparseCore>
 #include <vector>
 
-#include "numerics/sparse_conversion.h"
+#include "numerics/normal_matrix_builder.h"
 #include "numerics/types.h"
 
 namespace corvane {
@@ -15,40 +14,51 @@ class EquationAssembly {
   // `renumbered` maps raw columns to solve columns; solve columns from `freeCount` on are fixed,
   // with values fixedValues[column - freeCount] (x, y, z).
   EquationAssembly(std::vector<int> renumbered, int freeCount, std::vector<Vec3> fixedValues)
-      : renumbered_(std::move(renumbered)), free_(freeCount), fixed_(std::move(fixedValues)) {}
+      : renumbered_(std::move(renumbered)), free_(freeCount), fixed_(std::move(fixedValues)) {
+    rows_.constantCount = 3;
+  }
+
+  void reserve(size_t rows, size_t entriesPerRow) {
+    rows_.rowStarts.reserve(rows + 1);
+    rows_.columns.reserve(rows * entriesPerRow);
+    rows_.coefficients.reserve(rows * entriesPerRow);
+    rows_.constants.reserve(rows * 3);
+  }
 
   // Starts a new equation coefficients . x + constant = 0, one per axis.
-  void begin() { ++equations_; }
+  void begin() {
+    rows_.rowStarts.push_back(static_cast<int>(rows_.columns.size()));
+    rows_.constants.insert(rows_.constants.end(), 3, 0.0);
+  }
   void add(int rawColumn, double coefficient) {
     const int c = renumbered_[rawColumn];
-    if (c < free_) {
-      triplets_.emplace_back(c, equations_ - 1, coefficient);
+    if (c >= free_) {
+      addConstant(coefficient * fixed_[c - free_]);
       return;
     }
-    addConstant(coefficient * fixed_[c - free_]);
+    // A column met twice in one equation (sewn vertices sharing it) sums.
+    for (int e = rows_.rowStarts[rows_.rowStarts.size() - 2]; e < static_cast<int>(rows_.columns.size()); ++e)
+      if (rows_.columns[e] == c) {
+        rows_.coefficients[e] += coefficient;
+        return;
+      }
+    rows_.columns.push_back(c);
+    rows_.coefficients.push_back(coefficient);
+    rows_.rowStarts.back() = static_cast<int>(rows_.columns.size());
   }
   void addConstant(const Vec3& constant) {
-    for (int axis = 0; axis < 3; ++axis)
-      if (constant[axis] != 0) triplets_.emplace_back(free_ + axis, equations_ - 1, constant[axis]);
+    double* row = rows_.constants.data() + rows_.constants.size() - 3;
+    for (int axis = 0; axis < 3; ++axis) row[axis] += constant[axis];
   }
 
   int freeCount() const { return free_; }
-  int solveColumn(int rawColumn) const { return renumbered_[rawColumn]; }
-  const Vec3& fixedValue(int solveColumn) const { return fixed_[solveColumn - free_]; }
-
-  // The equations as columns of a (freeCount + 3) x equations matrix, as normalEquations takes.
-  SparseMatrix matrix() const {
-    SparseMatrix e(free_ + 3, equations_);
-    e.setFromTriplets(triplets_.begin(), triplets_.end());
-    return e;
-  }
+  const LeastSquaresRows& rows() const { return rows_; }
 
  private:
   std::vector<int> renumbered_;
   int free_;
   std::vector<Vec3> fixed_;
-  int equations_ = 0;
-  std::vector<Eigen::Triplet<double>> triplets_;
+  LeastSquaresRows rows_;
 };
 
 }  // namespace corvane

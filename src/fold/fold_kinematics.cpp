@@ -40,7 +40,7 @@ void expandVertex(SheetPatch& patch, int halfedge, KinematicState& state) {
   CrossCovariance covariance;
   for (int slot = 0; slot < 4; ++slot)
     if (stencil.ids[slot] >= 0) covariance.add(stencil.centred[slot], estimate[slot] - centre);
-  stencil.rotation = bestFitRotation(covariance.matrix());
+  stencil.rotation = bestFitRotation(covariance);
   const Eigen::Matrix3d R = stencil.rotation.toRotationMatrix();
   const Vec3 t = centre - R * rawCentroid(stencil);
 

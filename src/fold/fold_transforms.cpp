@@ -89,7 +89,7 @@ void computeRelativeRotations(SheetPatch& patch) {
     CrossCovariance covariance;
     for (int slot = 0; slot < 4; ++slot)
       if (theirs.ids[slot] >= 0) covariance.add(theirs.centred[slot], mine.centred[kMatch[slot]]);
-    const Eigen::Quaterniond rotation = bestFitRotation(covariance.matrix());
+    const Eigen::Quaterniond rotation = bestFitRotation(covariance);
     theirs.rotation = rotation;
     const Eigen::Matrix3d R = rotation.toRotationMatrix();
     const VertexFrame& fa = patch.vertexFrames[mesh.from_vertex_handle(h).idx()];

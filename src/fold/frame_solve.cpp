@@ -70,6 +70,7 @@ bool solveFrames(SheetPatch& patch) {
   for (int m = 0; m < 3; ++m) fixedValues[renumbered[seedColumns.column[m]] - freeCount] = seedValues[m];
 
   EquationAssembly equations(renumbered, freeCount, fixedValues);
+  equations.reserve(3 * mesh.n_halfedges(), 4);
   for (auto h : mesh.halfedges()) {
     const int a = patch.halfedgeOwner[h.idx()];
     const int b = patch.halfedgeOwner[mesh.opposite_halfedge_handle(h).idx()];
@@ -87,23 +88,21 @@ bool solveFrames(SheetPatch& patch) {
     }
   }
 
-  NormalEquations normal;
-  if (!normalEquations(equations.matrix(), 3, normal)) return false;
-  const RowSparseMatrix upper = normal.matrix.triangularView<Eigen::Upper>();
-  bool ok = true;
-  if (!patch.frameFactorised || !patch.frameSolver.refreshValues(upper)) {
-    ok = patch.frameSolver.init(upper) && patch.frameSolver.analyse();
-    patch.frameFactorised = ok;
-  }
-  ok = ok && patch.frameSolver.factor();
-  Eigen::MatrixXd solution(freeCount, 3);
-  for (int axis = 0; ok && axis < 3; ++axis) {
-    Eigen::VectorXd x;
-    ok = patch.frameSolver.solve(normal.rhs.col(axis), x);
-    if (ok) solution.col(axis) = x;
-  }
+  // The structure (and with it the symbolic analysis) is kept as long as the equations keep their
+  // columns, which a rebuilt layout usually does; only the values are refilled.
+  const bool newStructure = patch.frameSystem.setStructure(freeCount, equations.rows());
+  patch.frameSystem.fill(equations.rows());
+  const NormalMatrixBuilder& system = patch.frameSystem;
+  bool ok;
+  if (newStructure || !patch.frameSolver.isAnalysed())
+    ok = patch.frameSolver.init(system.rowStarts(), system.columnIndices(), system.values()) &&
+         patch.frameSolver.analyse();
+  else
+    ok = patch.frameSolver.refreshValues(system.values());
+  Eigen::MatrixXd solution;
+  ok = ok && patch.frameSolver.factor() && patch.frameSolver.solve(system.rhs(), solution);
+  patch.frameFactorised = ok;
   if (!ok) {
-    patch.frameFactorised = false;
     console().err("frame solve failed: the frame matrix could not be factorised\n");
     return false;
   }

@@ -35,6 +35,7 @@ bool solvePositions(SheetPatch& patch) {
   const int freeCount = count - 1;
   const Vec3 seedPoint = toVec3(mesh.point(mesh.vertex_handle(seed)));
   EquationAssembly equations(renumbered, freeCount, {seedPoint});
+  equations.reserve(mesh.n_edges(), 2);
 
   for (auto e : mesh.edges()) {
     const auto h = mesh.halfedge_handle(e, 0);
@@ -60,14 +61,13 @@ bool solvePositions(SheetPatch& patch) {
     }
   }
 
-  NormalEquations normal;
-  if (!normalEquations(equations.matrix(), 3, normal)) return false;
-  if (!patch.positionFactorised) {
-    const CcsArrays lower = lowerCcs(normal.matrix);
-    patch.positionFactorised = patch.positionSolver.factor(lower.colStarts, lower.rowIndices, lower.values);
-  }
+  const bool newStructure = patch.positionSystem.setStructure(freeCount, equations.rows());
+  patch.positionSystem.fill(equations.rows());
+  const NormalMatrixBuilder& system = patch.positionSystem;
+  if (!patch.positionFactorised || newStructure)
+    patch.positionFactorised = patch.positionSolver.factor(system.rowStarts(), system.columnIndices(), system.values());
   Eigen::MatrixXd solution;
-  if (!patch.positionFactorised || !patch.positionSolver.solve(normal.rhs, solution)) {
+  if (!patch.positionFactorised || !patch.positionSolver.solve(system.rhs(), solution)) {
     patch.positionFactorised = false;
     console().err("position solve failed: the position matrix could not be factorised\n");
     return false;

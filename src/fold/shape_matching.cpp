@@ -1,5 +1,8 @@
 #include "fold/shape_matching.h"
 
+#include <array>
+#include <vector>
+
 #include "fold/deformation.h"
 #include "fold/fold_transforms.h"
 #include "fold/sheet_patch.h"
@@ -43,25 +46,42 @@ void startFromPoints(SheetPatch& patch) {
 
 }  // namespace
 
-void shapeMatchStencil(int halfedge, SheetPatch& patch) {
-  FoldTarget& target = patch.foldTargets[halfedge];
-  if (target.count <= 0) return;
+namespace {
+
+// Fits the stencil's targets to its current points, stores the rotation and returns the fitted
+// target points.
+std::array<Vec3, 4> fitStencil(FoldTarget& target, const std::vector<Vec3>& positions) {
   Vec3 centre = Vec3::Zero();
   for (int id : target.ids)
-    if (id >= 0) centre += patch.simPositions[id];
+    if (id >= 0) centre += positions[id];
   centre /= target.count;
   CrossCovariance covariance;
   for (int slot = 0; slot < 4; ++slot)
-    if (target.ids[slot] >= 0) covariance.add(target.centred[slot], patch.simPositions[target.ids[slot]] - centre);
-  target.rotation = bestFitRotation(covariance.matrix());
+    if (target.ids[slot] >= 0) covariance.add(target.centred[slot], positions[target.ids[slot]] - centre);
+  target.rotation = bestFitRotation(covariance);
   const Eigen::Matrix3d R = target.rotation.toRotationMatrix();
+  std::array<Vec3, 4> goals;
+  for (int slot = 0; slot < 4; ++slot) goals[slot] = R * target.centred[slot] + centre;
+  return goals;
+}
+
+void addGoals(const FoldTarget& target, const std::array<Vec3, 4>& goals, std::vector<Vec3>& goalSum) {
   for (int slot = 0; slot < 4; ++slot)
-    if (target.ids[slot] >= 0) patch.goalSum[target.ids[slot]] += R * target.centred[slot] + centre;
+    if (target.ids[slot] >= 0) goalSum[target.ids[slot]] += goals[slot];
+}
+
+}  // namespace
+
+void shapeMatchStencil(int halfedge, SheetPatch& patch) {
+  FoldTarget& target = patch.foldTargets[halfedge];
+  if (target.count <= 0) return;
+  addGoals(target, fitStencil(target, patch.simPositions), patch.goalSum);
 }
 
 void integrateStep(SheetPatch& patch, const SheetParams& params) {
   const int vertices = static_cast<int>(patch.simPositions.size());
   std::vector<Vec3>& goal = patch.goalSum;  // turned into the goals in place
+#pragma omp parallel for schedule(static)
   for (int v = 0; v < vertices; ++v)
     goal[v] = patch.stencilUse[v] > 0 ? Vec3(goal[v] / patch.stencilUse[v]) : Vec3::Zero();
   for (const SewGroup& group : patch.sewGroups) {
@@ -76,6 +96,7 @@ void integrateStep(SheetPatch& patch, const SheetParams& params) {
   }
   const double h = params.tStep;
   const Vec3 fall(0, -params.gravity, 0);
+#pragma omp parallel for schedule(static)
   for (int v = 0; v < vertices; ++v) {
     Vec3& x = patch.simPositions[v];
     Vec3& velocity = patch.velocity[v];
@@ -85,10 +106,18 @@ void integrateStep(SheetPatch& patch, const SheetParams& params) {
   }
 }
 
+// The fits are independent and run on every core; the goals are then summed in halfedge order,
+// so the result does not depend on the number of threads.
 void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
-  for (Vec3& sum : patch.goalSum) sum.setZero();
   const int halfedges = static_cast<int>(patch.foldTargets.size());
-  for (int h = 0; h < halfedges; ++h) shapeMatchStencil(h, patch);
+  std::vector<std::array<Vec3, 4>>& goals = patch.stencilGoals;
+  goals.resize(halfedges);
+#pragma omp parallel for schedule(static)
+  for (int h = 0; h < halfedges; ++h)
+    if (patch.foldTargets[h].count > 0) goals[h] = fitStencil(patch.foldTargets[h], patch.simPositions);
+  for (Vec3& sum : patch.goalSum) sum.setZero();
+  for (int h = 0; h < halfedges; ++h)
+    if (patch.foldTargets[h].count > 0) addGoals(patch.foldTargets[h], goals[h], patch.goalSum);
   integrateStep(patch, params);
 }
 

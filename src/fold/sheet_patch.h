@@ -9,6 +9,7 @@
 #include "fold/foldlet_sum.h"
 #include "numerics/lbfgs_minimizer.h"
 #include "numerics/linear_solver.h"
+#include "numerics/normal_matrix_builder.h"
 #include "numerics/phased_cholesky_solver.h"
 #include "numerics/types.h"
 
@@ -103,11 +104,14 @@ class SheetPatch {
   std::vector<int> halfedgeOwner;    // per halfedge: the vertex or copy whose variables its from-end uses
   PhasedCholeskySolver frameSolver;  // frame normal matrix, analysed once per layout
   LinearSolver positionSolver;       // position normal matrix
+  NormalMatrixBuilder frameSystem;     // structure of the frame normal matrix, kept while the layout stays
+  NormalMatrixBuilder positionSystem;  // the same for the position normal matrix
 
   // Shape-matching simulation.
   std::vector<Vec3> simPositions;  // per vertex
   std::vector<Vec3> goalSum;       // per vertex
   std::vector<Vec3> velocity;      // per vertex
+  std::vector<std::array<Vec3, 4>> stencilGoals;  // per halfedge: its fitted target points
 
   // Streamlines and the line-integral-convolution image.
   bool streamlinesValid = false;

@@ -101,7 +101,7 @@ void BaseRelaxer::step(const SheetParams& params) {
       const RelaxParticle& p = particles_[cluster.members[m]];
       covariance.add(p.position - center, cluster.restOffsets[m], p.mass);
     }
-    cluster.rotation = bestFitRotation(covariance.matrix()).conjugate();
+    cluster.rotation = bestFitRotation(covariance).conjugate();
     const Eigen::Matrix3d rotation = cluster.rotation.toRotationMatrix();
     for (int m = 0; m < 4; ++m) particles_[cluster.members[m]].goalSum += rotation * cluster.restOffsets[m] + center;
   }

@@ -38,22 +38,25 @@ Eigen::Vector4d cross4(const Eigen::Vector4d& a, const Eigen::Vector4d& b, const
   return Eigen::Vector4d(minor(1, 2, 3), -minor(0, 2, 3), minor(0, 1, 3), -minor(0, 1, 2));
 }
 
-}  // namespace
-
 // Horn's matrix is symmetric and traceless, so its characteristic polynomial is
 // l^4 - 2|S|^2 l^2 - 8 det(S) l + det(N). Newton's method from an upper bound of the largest
 // root (the largest eigenvalue is at most the sum of S's singular values, so at most sqrt(3)|S|)
 // descends monotonically onto it; the eigenvector is then the null vector of N - l I, read from
-// the largest 4-D cross product of its rows. Only a nearly repeated largest eigenvalue, where that
+// a 4-D cross product of its rows. Only a nearly repeated largest eigenvalue, where that
 // vector is ill-determined, is left to the general eigen-solver. This is many times faster than
 // the general solver, which matters as every stencil of every iteration makes one fit.
-Eigen::Quaterniond bestFitRotation(const Eigen::Matrix3d& s) {
+Eigen::Quaterniond largestEigenvector(const Eigen::Matrix3d& s, double upperBound) {
   if (s.isZero(0)) return Eigen::Quaterniond::Identity();
   const Eigen::Matrix4d n = hornMatrix(s);
   const double frobenius2 = s.squaredNorm();
   const double scale = std::sqrt(frobenius2);
   const double c2 = -2 * frobenius2, c1 = -8 * s.determinant(), c0 = n.determinant();
+  auto characteristic = [&](double l) { return ((l * l + c2) * l + c1) * l + c0; };
   double lambda = std::sqrt(3.0) * scale;
+  // A caller's bound, nudged up for rounding, is used when it lies above the root (where the
+  // polynomial is positive); a poor fit leaves it below and the safe start stands.
+  const double nudged = upperBound * (1 + 1e-6);
+  if (nudged > 0 && nudged < lambda && characteristic(nudged) > 0) lambda = nudged;
   for (int iteration = 0; iteration < 60; ++iteration) {
     const double l2 = lambda * lambda;
     const double value = (l2 + c2) * l2 + c1 * lambda + c0;
@@ -61,23 +64,42 @@ Eigen::Quaterniond bestFitRotation(const Eigen::Matrix3d& s) {
     if (slope <= 0) break;
     const double step = value / slope;
     lambda -= step;
-    if (std::abs(step) <= 1e-15 * scale) break;
+    if (std::abs(step) <= 1e-14 * scale) break;
   }
+  // For the simple root l of the symmetric N, column j of the adjugate of N - l I is
+  // P'(l) v_j v with v the unit eigenvector, and one of v's components is at least 1/2: the first
+  // cross product of three rows longer than 0.3 P'(l) serves, usually the first one tried.
+  const double l2 = lambda * lambda;
+  const double slope = 4 * l2 * lambda + 2 * c2 * lambda + c1;
+  if (!(slope > 1e-5 * scale * scale * scale)) return largestEigenvectorBySolver(n);
   const Eigen::Matrix4d m = n - lambda * Eigen::Matrix4d::Identity();
   const Eigen::Vector4d r0 = m.row(0), r1 = m.row(1), r2 = m.row(2), r3 = m.row(3);
-  const Eigen::Vector4d candidates[4] = {cross4(r1, r2, r3), cross4(r0, r2, r3), cross4(r0, r1, r3), cross4(r0, r1, r2)};
-  int best = 0;
-  for (int k = 1; k < 4; ++k)
-    if (candidates[k].squaredNorm() > candidates[best].squaredNorm()) best = k;
-  const double volume = candidates[best].norm();
-  if (!(volume > 1e-5 * scale * scale * scale)) return largestEigenvectorBySolver(n);
-  return toQuaternion(candidates[best] / volume);
+  Eigen::Vector4d best = Eigen::Vector4d::Zero();
+  for (int j = 0; j < 4; ++j) {
+    const Eigen::Vector4d candidate = j == 0   ? cross4(r1, r2, r3)
+                                      : j == 1 ? cross4(r0, r2, r3)
+                                      : j == 2 ? cross4(r0, r1, r3)
+                                               : cross4(r0, r1, r2);
+    if (candidate.squaredNorm() > best.squaredNorm()) best = candidate;
+    if (best.norm() >= 0.3 * slope) break;
+  }
+  const double length = best.norm();
+  if (!(length > 0)) return largestEigenvectorBySolver(n);
+  return toQuaternion(best / length);
+}
+
+}  // namespace
+
+Eigen::Quaterniond bestFitRotation(const Eigen::Matrix3d& s) { return largestEigenvector(s, 0); }
+
+Eigen::Quaterniond bestFitRotation(const CrossCovariance& covariance) {
+  return largestEigenvector(covariance.matrix(), covariance.halfSquaredLengths());
 }
 
 Eigen::Quaterniond bestFitRotation(const std::vector<Vec3>& p, const std::vector<Vec3>& q) {
   CrossCovariance covariance;
   for (size_t k = 0; k < p.size() && k < q.size(); ++k) covariance.add(p[k], q[k]);
-  return bestFitRotation(covariance.matrix());
+  return bestFitRotation(covariance);
 }
 
 }  // namespace corvane

@@ -45,6 +45,33 @@ bool PhasedCholeskySolver::init(const RowSparseMatrix& upper) {
   return true;
 }
 
+bool PhasedCholeskySolver::init(const std::vector<int>& rowStarts, const std::vector<int>& columns,
+                                const std::vector<double>& values) {
+  analysed_ = factorCurrent_ = false;
+  cholesky_.clear();
+  const int n = static_cast<int>(rowStarts.size()) - 1;
+  if (n < 0 || rowStarts[0] != 0 || rowStarts[n] != static_cast<int>(columns.size()) || values.size() != columns.size())
+    return false;
+  for (int row = 0; row < n; ++row) {
+    if (rowStarts[row + 1] < rowStarts[row]) return false;
+    for (int k = rowStarts[row]; k < rowStarts[row + 1]; ++k)
+      if (columns[k] < row || columns[k] >= n || (k > rowStarts[row] && columns[k] <= columns[k - 1])) return false;
+  }
+  n_ = n;
+  rowStarts_ = rowStarts;
+  columns_ = columns;
+  values_ = values;
+  cholesky_.setMatrix(n_, rowStarts_.data(), columns_.data(), values_.data(), true);
+  return true;
+}
+
+bool PhasedCholeskySolver::refreshValues(const std::vector<double>& values) {
+  if (values.size() != values_.size()) return false;
+  std::copy(values.begin(), values.end(), values_.begin());
+  factorCurrent_ = false;
+  return true;
+}
+
 bool PhasedCholeskySolver::analyse() {
   factorCurrent_ = false;
   analysed_ = !rowStarts_.empty() && cholesky_.analyse(SparseCholesky::Method::Llt);
@@ -68,6 +95,13 @@ bool PhasedCholeskySolver::solve(const Eigen::VectorXd& b, Eigen::VectorXd& x) {
   if (!factorCurrent_ && !factor()) return false;
   x.resize(n_);
   return cholesky_.solve(b.data(), x.data(), 1);
+}
+
+bool PhasedCholeskySolver::solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x) {
+  if (b.rows() != n_) return false;
+  if (!factorCurrent_ && !factor()) return false;
+  x.resize(n_, b.cols());
+  return cholesky_.solve(b.data(), x.data(), static_cast<int>(b.cols()));
 }
 
 }  // namespace corvane

@@ -25,6 +25,10 @@ class PhasedCholeskySolver {
   // Returns false when the matrix is not square.
   bool init(const RowSparseMatrix& upper);
 
+  // The same from arrays: the upper triangle by rows (columns increasing), n = rowStarts.size() - 1.
+  // Returns false when the arrays are malformed.
+  bool init(const std::vector<int>& rowStarts, const std::vector<int>& columns, const std::vector<double>& values);
+
   // Ordering and symbolic factorisation of the pattern given to init. False when it fails or
   // init has not run.
   bool analyse();
@@ -33,6 +37,10 @@ class PhasedCholeskySolver {
   // unchanged) when the pattern differs.
   bool refreshValues(const RowSparseMatrix& upper);
 
+  // New values in the order of the pattern given to init. False (values unchanged) when their
+  // number differs.
+  bool refreshValues(const std::vector<double>& values);
+
   // Numeric factorisation of the current values. False when the matrix is not positive
   // definite or analyse has not run.
   bool factor();
@@ -40,10 +48,14 @@ class PhasedCholeskySolver {
   // x = A^-1 b for the current values, factoring first when the values changed since the last
   // factorisation. False when factoring fails or b does not have n rows.
   bool solve(const Eigen::VectorXd& b, Eigen::VectorXd& x);
+  // The same for several right-hand sides, one per column of b.
+  bool solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x);
 
   // n and the number of stored (upper-triangle) entries of the pattern given to init.
   int size() const { return n_; }
   int nonZeros() const { return static_cast<int>(values_.size()); }
+  // True after a successful analyse, until the next init.
+  bool isAnalysed() const { return analysed_; }
 
  private:
   int n_ = 0;
