@@ -1,6 +1,9 @@
 #include "cli/cli_steps.h"
 
 #include <filesystem>
+#include <fstream>
+
+#include "cli/design_steps.h"
 
 #include "numerics/console.h"
 #include "scene/command_table.h"
@@ -78,9 +81,12 @@ void printHelp() {
       "  --summary          print the patches with their loops, folds and arcs\n"
       "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
       "                     direction, coloured by its fold angle (jet map)\n"
+      "  --script FILE      run the steps written in FILE, one per line\n"
       "  --help             this text\n"
       "Relative files are taken from the folder corvane-cli was started in.\n"
-      "Exit status: 0 success, 1 a step failed, 2 usage error.\n\nCommands:\n");
+      "Exit status: 0 success, 1 a step failed, 2 usage error.\n\n");
+  out.out(designStepsHelp());
+  out.out("\nCommands:\n");
   for (const Command& command : commandTable())
     out.outf("  %-24s %s%s\n", command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
              command.help, command.file == CommandFile::Open ? " (reads FILE)" : command.file == CommandFile::Save ? " (writes FILE)" : "");
@@ -115,10 +121,37 @@ void printSummary(const Scene& scene) {
 
 }  // namespace
 
-bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp) {
-  const std::filesystem::path startDir = std::filesystem::current_path();
-  wantsHelp = false;
-  steps.clear();
+namespace {
+
+bool takesValue(const std::string& name) {
+  return name == "set" || name == "field-svg" || name == "script" || isDesignStep(name);
+}
+
+bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
+                    std::vector<CliStep>& steps, bool& wantsHelp);
+
+// A script: one step per line, written as on the command line but without shell quoting; blank
+// lines and lines starting with # are skipped.
+bool parseScript(const std::string& file, const std::filesystem::path& startDir, std::vector<CliStep>& steps,
+                 bool& wantsHelp) {
+  std::ifstream in(file);
+  if (!in) return usageError("cannot read script \"" + file + "\"");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    // "--option value" on one line is "--option=value".
+    const size_t space = line.find_first_of(" \t");
+    if (line.rfind("--", 0) == 0 && space != std::string::npos && line.find('=') > space) line[space] = '=';
+    lines.push_back(line);
+  }
+  return parseArguments(lines, startDir, true, steps, wantsHelp);
+}
+
+bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
+                    std::vector<CliStep>& steps, bool& wantsHelp) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     CliStep step;
@@ -127,21 +160,35 @@ bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& s
       wantsHelp = true;
       continue;
     }
-    if (arg == "--set") {
-      if (i + 1 >= args.size()) return usageError("--set needs LABEL=VALUE");
-      step.argument += " " + args[++i];
-      if (!parseSet(args[i], step)) return false;
-    } else if (arg.rfind("--set=", 0) == 0) {
-      if (!parseSet(arg.substr(6), step)) return false;
-    } else if (arg == "--summary") {
-      step.kind = CliStep::Kind::Summary;
-    } else if (arg == "--field-svg") {
-      if (i + 1 >= args.size()) return usageError("--field-svg needs a file prefix");
-      step.kind = CliStep::Kind::FieldSvg;
-      step.file = resolve(startDir, args[++i]);
-      step.argument += " " + args[i];
-    } else if (arg.rfind("--", 0) == 0) {
-      return usageError("unknown option \"" + arg + "\"");
+    if (arg.rfind("--", 0) == 0) {
+      const size_t equals = arg.find('=');
+      const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+      std::string value;
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (takesValue(name)) {
+        if (i + 1 >= args.size()) return usageError(name == "set" ? "--set needs LABEL=VALUE" : "--" + name + " needs a value");
+        value = args[++i];
+        step.argument += " " + value;
+      }
+      if (name == "set") {
+        if (!parseSet(value, step)) return false;
+      } else if (name == "summary" && equals == std::string::npos) {
+        step.kind = CliStep::Kind::Summary;
+      } else if (name == "field-svg") {
+        step.kind = CliStep::Kind::FieldSvg;
+        step.file = resolve(startDir, value);
+      } else if (name == "script") {
+        if (inScript) return usageError("a script cannot run another script (\"" + arg + "\")");
+        if (!parseScript(resolve(startDir, value), startDir, steps, wantsHelp)) return false;
+        continue;
+      } else if (isDesignStep(name)) {
+        step.kind = CliStep::Kind::Design;
+        std::string why;
+        if (!parseDesignStep(name, value, step.design, why)) return usageError(why);
+      } else {
+        return usageError("unknown option \"" + arg + "\"");
+      }
     } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
       step.kind = CliStep::Kind::Command;
       step.command = findCommand("Load Shapes");
@@ -152,6 +199,14 @@ bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& s
     steps.push_back(std::move(step));
   }
   return true;
+}
+
+}  // namespace
+
+bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp) {
+  wantsHelp = false;
+  steps.clear();
+  return parseArguments(args, std::filesystem::current_path(), false, steps, wantsHelp);
 }
 
 int runCli(const std::vector<std::string>& args) {
@@ -182,6 +237,9 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::FieldSvg:
         ok = writeFieldSvgs(*workbench.scene, step.file);
+        break;
+      case CliStep::Kind::Design:
+        ok = runDesignStep(workbench, step.design);
         break;
     }
     if (!ok) {

@@ -5,10 +5,14 @@
 //   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
+//   --script FILE       the steps written in FILE, one per line
+//   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
 //   --help              list the commands and every parameter with its default
 
 #include <string>
 #include <vector>
+
+#include "cli/design_steps.h"
 
 namespace corvane {
 
@@ -16,12 +20,13 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg };
+  enum class Kind { Set, Command, Summary, FieldSvg, Design };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
+  DesignStep design;
   std::string file;  // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
 

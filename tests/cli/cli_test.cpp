@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -91,6 +93,14 @@ TEST(Cli, UsageErrorsNameTheCulpritAndRunNothing) {
       {{"Save Shapes"}, "\"Save Shapes=PATH\""},
       {{"clear=x.xml"}, "\"clear\" takes no file"},
       {{"--bogus"}, "\"--bogus\""},
+      {{"--patch=0,0 1,1"}, "at least three points"},
+      {{"--patch", "0,0 1,x 2,2"}, "\"1,x\" is not a point"},
+      {{"--fold=ninety 0.1 0,0 1,1"}, "--fold needs ANGLE WIDTH"},
+      {{"--fold=90 0.1 0,0"}, "at least two points"},
+      {{"--seam=1,2 3,4,1"}, "must have 3 numbers"},
+      {{"--sew=4"}, "at least two vertex indices"},
+      {{"--select-folds=0,0"}, "two corners"},
+      {{"--script", "missing.cvs"}, "cannot read script"},
       // Parsed before anything runs: the save never happens.
       {{"Save Shapes=out.xml", "typo"}, "\"typo\""},
   };
@@ -205,6 +215,49 @@ TEST(Cli, FieldSvgDrawsOneGlyphPerVertexOfEveryPatch) {
     for (size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1)) ++lines;
     EXPECT_EQ(lines, wb.scene->meshes[p]->n_vertices());
   }
+}
+
+// The bundled bag script builds a tube end to end: one panel, three folds, a seam, the sew
+// optimisation, the fold and the export. The sewn edge points meet, and the tube is narrower than
+// the flat panel in every direction across its axis.
+TEST(Cli, BagScriptBuildsASewnTube) {
+  ScratchDir dir;
+  const std::string script = (testing::sourceDir() / "examples" / "bag" / "bag.cvs").string();
+  const CliRun run = runCli(dir.path(), {"--script", script});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("border sewing complete..."), std::string::npos);
+  EXPECT_NE(run.out.find("patch 0: 1 loops (0 holes), 3 folds, 7 arcs"), std::string::npos) << run.out;
+  std::vector<Vec3> points;
+  std::vector<Vec2> uvs;
+  std::istringstream obj(readFile(dir / "bag.obj"));
+  for (std::string tag; obj >> tag;) {
+    if (tag == "v") {
+      Vec3 p;
+      obj >> p.x() >> p.y() >> p.z();
+      points.push_back(p);
+    } else if (tag == "vt") {
+      Vec2 uv;
+      obj >> uv.x() >> uv.y();
+      uvs.push_back(uv);
+    }
+    obj.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  ASSERT_EQ(points.size(), uvs.size());
+  ASSERT_GT(points.size(), 50u);
+  int sewn = 0;
+  for (size_t a = 0; a < uvs.size(); ++a)
+    for (size_t b = 0; b < uvs.size(); ++b)
+      if (std::abs(uvs[a].x()) < 1e-6 && std::abs(uvs[b].x() - 8) < 1e-6 && std::abs(uvs[a].y() - uvs[b].y()) < 1e-6 &&
+          std::abs(uvs[a].y() * 2 - std::round(uvs[a].y() * 2)) < 1e-6) {
+        EXPECT_LT((points[a] - points[b]).norm(), 1e-6) << "edge point at v = " << uvs[a].y();
+        ++sewn;
+      }
+  EXPECT_EQ(sewn, 7);
+  Vec3 low = points[0], high = points[0];
+  for (const Vec3& p : points) low = low.cwiseMin(p), high = high.cwiseMax(p);
+  EXPECT_NEAR(high.y() - low.y(), 3, 0.1);  // the folds run along v, the tube's axis
+  EXPECT_LT(high.x() - low.x(), 4);
+  EXPECT_LT(high.z() - low.z(), 4);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// Design steps of corvane-cli: what a designer does with the pointer, written down in design
+// coordinates and vertex indices so that a bag can be built from a script.
+//   --patch=X,Y X,Y X,Y ...                 new patch whose outline runs through the points
+//   --fold=ANGLE WIDTH [closed] X,Y X,Y ...  fold stroke on the selected patch; ANGLE in degrees,
+//                                           WIDTH the fold-width factor (0..1); an end on the
+//                                           outline or on a fold end snaps to it
+//   --select-patch=N                        select patch N
+//   --select-folds=X,Y X,Y                  select the folds inside the rectangle with these corners
+//   --seam=START,END,FORWARD START,END,FORWARD  mark two border arcs (vertex indices; FORWARD 1 or 0)
+//   --sew=V V [V ...]                       sew the vertices together along a sewing arc (SewMode)
+
+#include <string>
+#include <vector>
+
+#include "numerics/types.h"
+
+namespace corvane {
+
+class Workbench;
+
+struct DesignStep {
+  enum class Kind { Patch, Fold, SelectPatch, SelectFolds, Seam, Sew };
+  Kind kind = Kind::Patch;
+  Polyline points;
+  double angleDegrees = 0;
+  double width = 0;
+  bool closed = false;
+  std::vector<int> numbers;  // patch index; seam (start, end, forward) x 2; sewn vertices
+};
+
+// True when `name` (without "--") names a design step.
+bool isDesignStep(const std::string& name);
+
+// Parses the value of design step `name`; on failure returns false and says why.
+bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why);
+
+// Carries the step out on the workbench's scene; false when it reported a failure.
+bool runDesignStep(Workbench& workbench, const DesignStep& step);
+
+// The lines of --help describing the design steps.
+const char* designStepsHelp();
+
+}  // namespace corvane
