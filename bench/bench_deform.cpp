@@ -20,41 +20,14 @@
 #include "mesh/triangulation_result.h"
 #include "numerics/sparse_cholesky.h"
 #include "scene/sheet_params.h"
+#include "grid_triangulation.h"
 #include "silent_console.h"
 
 namespace corvane {
 namespace {
 
-// n x n points with unit spacing, squares split along the rising diagonal; folds along columns
-// n/4, n/2, 3n/4 and along row n/3.
-TriangulationResult foldedGrid(int n) {
-  TriangulationResult t;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      t.points.push_back(Vec2(c, r));
-      t.pointMarkers.push_back(0);
-    }
-  for (int r = 0; r + 1 < n; ++r)
-    for (int c = 0; c + 1 < n; ++c) {
-      const int a = r * n + c;
-      t.triangles.push_back({a, a + 1, a + n + 1});
-      t.triangles.push_back({a, a + n + 1, a + n});
-    }
-  int fold = 0;
-  for (int column : {n / 4, n / 2, 3 * n / 4}) {
-    for (int r = 0; r + 1 < n; ++r) {
-      t.segments.push_back({r * n + column, (r + 1) * n + column});
-      t.segmentMarkers.push_back(kFoldMarkerBase + fold);
-    }
-    ++fold;
-  }
-  const int row = (n / 3) * n;
-  for (int c = 0; c + 1 < n; ++c) {
-    t.segments.push_back({row + c, row + c + 1});
-    t.segmentMarkers.push_back(kFoldMarkerBase + fold);
-  }
-  return t;
-}
+// n x n points with folds along columns n/4, n/2, 3n/4 and along row n/3.
+TriangulationResult foldedGrid(int n) { return gridWithFolds(n, {n / 4, n / 2, 3 * n / 4}, {n / 3}); }
 
 SheetParams benchParams() {
   SheetParams params;

@@ -15,32 +15,14 @@
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
 #include "scene/sheet_params.h"
+#include "grid_triangulation.h"
 #include "silent_console.h"
 
 namespace corvane {
 namespace {
 
-// n x n points with unit spacing, squares split along the rising diagonal, fold 0 along row n / 2.
-TriangulationResult foldedGrid(int n) {
-  TriangulationResult t;
-  for (int r = 0; r < n; ++r)
-    for (int c = 0; c < n; ++c) {
-      t.points.push_back(Vec2(c, r));
-      t.pointMarkers.push_back(0);
-    }
-  for (int r = 0; r + 1 < n; ++r)
-    for (int c = 0; c + 1 < n; ++c) {
-      const int a = r * n + c;
-      t.triangles.push_back({a, a + 1, a + n + 1});
-      t.triangles.push_back({a, a + n + 1, a + n});
-    }
-  const int row = (n / 2) * n;
-  for (int c = 0; c + 1 < n; ++c) {
-    t.segments.push_back({row + c, row + c + 1});
-    t.segmentMarkers.push_back(kFoldMarkerBase);
-  }
-  return t;
-}
+// n x n points, fold 0 along row n / 2.
+TriangulationResult foldedGrid(int n) { return gridWithFolds(n, {}, {n / 2}); }
 
 struct Sheet {
   explicit Sheet(int n) {
