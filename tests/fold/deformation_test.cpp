@@ -247,3 +247,30 @@ TEST(DeformPatch, WideStraightFoldTurnsBySummedWeights) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// A sheet in two pieces: the piece without the seed has nothing to fix its frames, so the frame
+// matrix is singular. The step says so and leaves the sheet as it was.
+TEST(DeformStep, FailedFactorisationLeavesTheSheetAsItWas) {
+  TriangulationResult t;
+  t.points = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(5, 0), Vec2(6, 0), Vec2(5, 1)};
+  t.pointMarkers.assign(6, 0);
+  t.triangles = {{0, 1, 2}, {3, 4, 5}};
+  CSheetMesh mesh(t, 1.0, testing::gridParams());
+  applyBase(mesh);
+  SheetPatch patch(&mesh);
+  for (auto v : mesh.vertices()) mesh.set_point(v, OpenMesh::Vec3d(v.idx(), 7, 7));
+  patch.seedVertex = 0;
+  rebuildFoldTransforms(patch);
+  const std::vector<VertexFrame> frames = patch.vertexFrames;
+  testing::ConsoleCapture capture;
+  EXPECT_FALSE(deformStep(patch, testing::gridParams()));
+  EXPECT_NE(capture.err().find("deformation step failed: the sheet is left as it was"), std::string::npos) << capture.all();
+  for (auto v : mesh.vertices()) EXPECT_EQ(testing::point(mesh, v.idx()), Vec3(v.idx(), 7, 7));
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(patch.vertexFrames[i].n, frames[i].n);
+}
+
+}  // namespace
+}  // namespace corvane
