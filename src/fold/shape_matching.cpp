@@ -1,6 +1,7 @@
 #include "fold/shape_matching.h"
 
-#include <array>
+#include <omp.h>
+
 #include <vector>
 
 #include "fold/deformation.h"
@@ -44,13 +45,9 @@ void startFromPoints(SheetPatch& patch) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-// Fits the stencil's targets to its current points, stores the rotation and returns the fitted
-// target points.
-std::array<Vec3, 4> fitStencil(FoldTarget& target, const std::vector<Vec3>& positions) {
+// Fits the stencil's targets to its current points, stores the rotation and returns the centre
+// of the points.
+Vec3 fitStencil(FoldTarget& target, const std::vector<Vec3>& positions) {
   Vec3 centre = Vec3::Zero();
   for (int id : target.ids)
     if (id >= 0) centre += positions[id];
@@ -59,15 +56,19 @@ std::array<Vec3, 4> fitStencil(FoldTarget& target, const std::vector<Vec3>& posi
   for (int slot = 0; slot < 4; ++slot)
     if (target.ids[slot] >= 0) covariance.add(target.centred[slot], positions[target.ids[slot]] - centre);
   target.rotation = bestFitRotation(covariance);
-  const Eigen::Matrix3d R = target.rotation.toRotationMatrix();
-  std::array<Vec3, 4> goals;
-  for (int slot = 0; slot < 4; ++slot) goals[slot] = R * target.centred[slot] + centre;
-  return goals;
+  return centre;
 }
 
-void addGoals(const FoldTarget& target, const std::array<Vec3, 4>& goals, std::vector<Vec3>& goalSum) {
-  for (int slot = 0; slot < 4; ++slot)
-    if (target.ids[slot] >= 0) goalSum[target.ids[slot]] += goals[slot];
+// Adds the fitted target points of the stencil to the goal sums of its vertices in [first, last).
+void addGoals(const FoldTarget& target, const Vec3& centre, std::vector<Vec3>& goalSum, int first, int last) {
+  bool any = false;
+  for (int id : target.ids) any = any || (id >= first && id < last);
+  if (!any) return;
+  const Eigen::Matrix3d R = target.rotation.toRotationMatrix();
+  for (int slot = 0; slot < 4; ++slot) {
+    const int id = target.ids[slot];
+    if (id >= first && id < last) goalSum[id] += R * target.centred[slot] + centre;
+  }
 }
 
 }  // namespace
@@ -75,7 +76,8 @@ void addGoals(const FoldTarget& target, const std::array<Vec3, 4>& goals, std::v
 void shapeMatchStencil(int halfedge, SheetPatch& patch) {
   FoldTarget& target = patch.foldTargets[halfedge];
   if (target.count <= 0) return;
-  addGoals(target, fitStencil(target, patch.simPositions), patch.goalSum);
+  const Vec3 centre = fitStencil(target, patch.simPositions);
+  addGoals(target, centre, patch.goalSum, 0, static_cast<int>(patch.goalSum.size()));
 }
 
 void integrateStep(SheetPatch& patch, const SheetParams& params) {
@@ -106,18 +108,27 @@ void integrateStep(SheetPatch& patch, const SheetParams& params) {
   }
 }
 
-// The fits are independent and run on every core; the goals are then summed in halfedge order,
-// so the result does not depend on the number of threads.
+// The fits are independent and run on every core. The goals are summed by every thread for its
+// own range of vertices, each vertex in halfedge order, so the result does not depend on the
+// number of threads.
 void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
   const int halfedges = static_cast<int>(patch.foldTargets.size());
-  std::vector<std::array<Vec3, 4>>& goals = patch.stencilGoals;
-  goals.resize(halfedges);
-#pragma omp parallel for schedule(static)
-  for (int h = 0; h < halfedges; ++h)
-    if (patch.foldTargets[h].count > 0) goals[h] = fitStencil(patch.foldTargets[h], patch.simPositions);
-  for (Vec3& sum : patch.goalSum) sum.setZero();
-  for (int h = 0; h < halfedges; ++h)
-    if (patch.foldTargets[h].count > 0) addGoals(patch.foldTargets[h], goals[h], patch.goalSum);
+  const int vertices = static_cast<int>(patch.simPositions.size());
+  patch.goalSum.resize(vertices);
+  std::vector<Vec3>& centres = patch.stencilCentres;
+  centres.resize(halfedges);
+#pragma omp parallel
+  {
+#pragma omp for schedule(static)
+    for (int h = 0; h < halfedges; ++h)
+      if (patch.foldTargets[h].count > 0) centres[h] = fitStencil(patch.foldTargets[h], patch.simPositions);
+    const int thread = omp_get_thread_num(), threads = omp_get_num_threads();
+    const int first = static_cast<int>(static_cast<long long>(vertices) * thread / threads);
+    const int last = static_cast<int>(static_cast<long long>(vertices) * (thread + 1) / threads);
+    for (int v = first; v < last; ++v) patch.goalSum[v].setZero();
+    for (int h = 0; h < halfedges; ++h)
+      if (patch.foldTargets[h].count > 0) addGoals(patch.foldTargets[h], centres[h], patch.goalSum, first, last);
+  }
   integrateStep(patch, params);
 }
 

@@ -111,7 +111,7 @@ class SheetPatch {
   std::vector<Vec3> simPositions;  // per vertex
   std::vector<Vec3> goalSum;       // per vertex
   std::vector<Vec3> velocity;      // per vertex
-  std::vector<std::array<Vec3, 4>> stencilGoals;  // per halfedge: its fitted target points
+  std::vector<Vec3> stencilCentres;  // per halfedge: the centre of its stencil's current points
 
   // Streamlines and the line-integral-convolution image.
   bool streamlinesValid = false;
