@@ -1,8 +1,8 @@
 #include "fold/fold_kinematics.h"
 
 #include "fold/sheet_patch.h"
+#include "fold/stencil_fit.h"
 #include "mesh/sheet_mesh.h"
-#include "numerics/best_fit_rotation.h"
 
 namespace corvane {
 namespace {
@@ -25,22 +25,15 @@ void expandVertex(SheetPatch& patch, int halfedge, KinematicState& state) {
   const CSheetMesh& mesh = *patch.mesh;
   FoldTarget& stencil = patch.foldTargets[halfedge];
   if (stencil.count <= 0) return;
-  Vec3 estimate[4];
-  Vec3 centre = Vec3::Zero();
+  std::array<Vec3, 4> estimate;
+  estimate.fill(Vec3::Zero());
   for (int slot = 0; slot < 4; ++slot) {
     const int id = stencil.ids[slot];
-    if (id < 0) continue;
     // Every stencil vertex has been placed: w itself and the vertex it was placed from, whose
     // expansion placed all its neighbours, the two opposite ones among them.
-    estimate[slot] = state.placementCount[id] > 0 ? Vec3(patch.simPositions[id] / state.placementCount[id])
-                                                  : Vec3::Zero();
-    centre += estimate[slot];
+    if (id >= 0 && state.placementCount[id] > 0) estimate[slot] = patch.simPositions[id] / state.placementCount[id];
   }
-  centre /= stencil.count;
-  CrossCovariance covariance;
-  for (int slot = 0; slot < 4; ++slot)
-    if (stencil.ids[slot] >= 0) covariance.add(stencil.centred[slot], estimate[slot] - centre);
-  stencil.rotation = bestFitRotation(covariance);
+  const Vec3 centre = fitStencil(stencil, estimate);
   const Eigen::Matrix3d R = stencil.rotation.toRotationMatrix();
   const Vec3 t = centre - R * rawCentroid(stencil);
 

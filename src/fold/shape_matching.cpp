@@ -2,13 +2,14 @@
 
 #include <omp.h>
 
+#include <array>
 #include <vector>
 
 #include "fold/deformation.h"
 #include "fold/fold_transforms.h"
 #include "fold/sheet_patch.h"
+#include "fold/stencil_fit.h"
 #include "mesh/sheet_mesh.h"
-#include "numerics/best_fit_rotation.h"
 #include "numerics/console.h"
 #include "scene/sheet_params.h"
 
@@ -45,18 +46,11 @@ void startFromPoints(SheetPatch& patch) {
   }
 }
 
-// Fits the stencil's targets to its current points, stores the rotation and returns the centre
-// of the points.
-Vec3 fitStencil(FoldTarget& target, const std::vector<Vec3>& positions) {
-  Vec3 centre = Vec3::Zero();
-  for (int id : target.ids)
-    if (id >= 0) centre += positions[id];
-  centre /= target.count;
-  CrossCovariance covariance;
+Vec3 fitToPositions(FoldTarget& stencil, const std::vector<Vec3>& positions) {
+  std::array<Vec3, 4> points;
   for (int slot = 0; slot < 4; ++slot)
-    if (target.ids[slot] >= 0) covariance.add(target.centred[slot], positions[target.ids[slot]] - centre);
-  target.rotation = bestFitRotation(covariance);
-  return centre;
+    points[slot] = stencil.ids[slot] >= 0 ? positions[stencil.ids[slot]] : Vec3::Zero();
+  return fitStencil(stencil, points);
 }
 
 // Adds the fitted target points of the stencil to the goal sums of its vertices in [first, last).
@@ -72,13 +66,6 @@ void addGoals(const FoldTarget& target, const Vec3& centre, std::vector<Vec3>& g
 }
 
 }  // namespace
-
-void shapeMatchStencil(int halfedge, SheetPatch& patch) {
-  FoldTarget& target = patch.foldTargets[halfedge];
-  if (target.count <= 0) return;
-  const Vec3 centre = fitStencil(target, patch.simPositions);
-  addGoals(target, centre, patch.goalSum, 0, static_cast<int>(patch.goalSum.size()));
-}
 
 void integrateStep(SheetPatch& patch, const SheetParams& params) {
   const int vertices = static_cast<int>(patch.simPositions.size());
@@ -121,7 +108,7 @@ void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
   {
 #pragma omp for schedule(static)
     for (int h = 0; h < halfedges; ++h)
-      if (patch.foldTargets[h].count > 0) centres[h] = fitStencil(patch.foldTargets[h], patch.simPositions);
+      if (patch.foldTargets[h].count > 0) centres[h] = fitToPositions(patch.foldTargets[h], patch.simPositions);
     const int thread = omp_get_thread_num(), threads = omp_get_num_threads();
     const int first = static_cast<int>(static_cast<long long>(vertices) * thread / threads);
     const int last = static_cast<int>(static_cast<long long>(vertices) * (thread + 1) / threads);

@@ -8,10 +8,6 @@ namespace corvane {
 class SheetPatch;
 struct SheetParams;
 
-// Fits the stencil of halfedge `halfedge` to simPositions, stores the rotation in its record and
-// adds the fitted target points to the goal sums of its vertices.
-void shapeMatchStencil(int halfedge, SheetPatch& patch);
-
 // Averages the goal sums (a vertex in no stencil gets the goal 0), gives every sew group the mean
 // of its members' goals, and moves simPositions one time step.
 void integrateStep(SheetPatch& patch, const SheetParams& params);

@@ -28,21 +28,21 @@ void copyValues(const RowSparseMatrix& matrix, std::vector<double>& values) {
 }  // namespace
 
 bool PhasedCholeskySolver::init(const RowSparseMatrix& upper) {
-  analysed_ = factorCurrent_ = false;
-  cholesky_.clear();
-  if (upper.rows() != upper.cols()) return false;
-  n_ = static_cast<int>(upper.rows());
-  rowStarts_.assign(1, 0);
-  columns_.clear();
-  for (int row = 0; row < n_; ++row) {
-    for (RowSparseMatrix::InnerIterator it(upper, row); it; ++it) columns_.push_back(it.col());
-    rowStarts_.push_back(static_cast<int>(columns_.size()));
+  if (upper.rows() != upper.cols()) {
+    analysed_ = factorCurrent_ = false;
+    cholesky_.clear();
+    return false;
   }
-  values_.resize(columns_.size());
-  copyValues(upper, values_);
-  // The rows of the upper triangle, read as columns, are the columns of the lower triangle.
-  cholesky_.setMatrix(n_, rowStarts_.data(), columns_.data(), values_.data(), true);
-  return true;
+  std::vector<int> rowStarts(1, 0), columns;
+  std::vector<double> values;
+  for (int row = 0; row < upper.outerSize(); ++row) {
+    for (RowSparseMatrix::InnerIterator it(upper, row); it; ++it) {
+      columns.push_back(static_cast<int>(it.col()));
+      values.push_back(it.value());
+    }
+    rowStarts.push_back(static_cast<int>(columns.size()));
+  }
+  return init(rowStarts, columns, values);
 }
 
 bool PhasedCholeskySolver::init(const std::vector<int>& rowStarts, const std::vector<int>& columns,

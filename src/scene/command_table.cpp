@@ -4,7 +4,9 @@
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
 #include "fold/shape_matching.h"
+#include "fold/sheet_patch.h"
 #include "scene/base_grid_commands.h"
+#include "scene/fold_refresh.h"
 #include "scene/fold_sketch_commands.h"
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
@@ -16,6 +18,14 @@ namespace corvane {
 namespace {
 
 constexpr const char* kProjectFilter = "CorvanePatch Files (*.xml)|*.xml|All Files (*.*)|*.*||";
+
+// Runs `work` on every sheet patch in patch order.
+template <typename Work>
+bool forEverySheetPatch(Workbench& wb, Work work) {
+  for (const auto& patch : wb.scene->sheetPatches)
+    if (patch) work(*patch);
+  return true;
+}
 
 std::vector<Command> buildCommands() {
   std::vector<Command> commands;
@@ -42,30 +52,23 @@ std::vector<Command> buildCommands() {
   commands.push_back({"calcFoldField", 32801, CommandFile::None, "",
                       "smooth fold directions from the fold tangents and diffuse the fold angles, every patch",
                       [](Workbench& wb, const std::string&) {
-                        for (const auto& patch : wb.scene->sheetPatches)
-                          if (patch) calcFoldField(*patch, wb.sheetParams);
-                        return true;
+                        return forEverySheetPatch(wb, [&](SheetPatch& patch) { calcFoldField(patch, wb.sheetParams); });
                       }});
   commands.push_back({"doDeform", 32800, CommandFile::None, "",
                       "fold every patch into 3-D: fold field, fold transforms, frame and position solves",
                       [](Workbench& wb, const std::string&) {
-                        for (const auto& patch : wb.scene->sheetPatches)
-                          if (patch) deformPatch(*patch, wb.sheetParams, true);
+                        deformEveryPatch(*wb.scene, wb.sheetParams);
                         return true;
                       }});
   commands.push_back({"calcKinematics", 32803, CommandFile::None, "",
                       "one deformation step of every patch with its current fold transforms",
                       [](Workbench& wb, const std::string&) {
-                        for (const auto& patch : wb.scene->sheetPatches)
-                          if (patch) deformStep(*patch, wb.sheetParams);
-                        return true;
+                        return forEverySheetPatch(wb, [&](SheetPatch& patch) { deformStep(patch, wb.sheetParams); });
                       }});
   commands.push_back({"stepShpMatch", 32824, CommandFile::None, "",
                       "shape matching of every patch: iter iterations toward its folded stencils",
                       [](Workbench& wb, const std::string&) {
-                        for (const auto& patch : wb.scene->sheetPatches)
-                          if (patch) stepShapeMatching(*patch, wb.sheetParams);
-                        return true;
+                        return forEverySheetPatch(wb, [&](SheetPatch& patch) { stepShapeMatching(patch, wb.sheetParams); });
                       }});
   commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",
                       [](Workbench& wb, const std::string&) {

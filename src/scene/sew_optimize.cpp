@@ -1,10 +1,10 @@
 // The sew optimisation of the selected patch.
 
-#include "fold/deformation.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "scene/border_reshape.h"
 #include "scene/fold_params.h"
+#include "scene/fold_refresh.h"
 #include "scene/patch_sheet.h"
 #include "scene/scene.h"
 #include "scene/seam_arcs.h"
@@ -90,8 +90,7 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
     return false;
   }
   pushFoldParams(patch, scene);
-  for (const auto& sheet : scene.sheetPatches)
-    if (sheet) deformPatch(*sheet, params, true);
+  deformEveryPatch(scene, params);
   return true;
 }
 
