@@ -11,6 +11,7 @@
 #include "scene/patch_sheet.h"
 #include "scene/project_file.h"
 #include "scene/sewing_commands.h"
+#include "scene/sketch_view.h"
 #include "scene/workbench.h"
 
 namespace corvane {
@@ -68,17 +69,20 @@ std::vector<Command> buildCommands() {
   commands.push_back({"stepShpMatch", 32824, CommandFile::None, "",
                       "shape matching of every patch: iter iterations toward its folded stencils",
                       [](Workbench& wb, const std::string&) {
-                        return forEverySheetPatch(wb, [&](SheetPatch& patch) { stepShapeMatching(patch, wb.sheetParams); });
+                        return forEverySheetPatch(wb,
+                                                  [&](SheetPatch& patch) { stepShapeMatching(patch, wb.sheetParams); });
                       }});
   commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",
                       [](Workbench& wb, const std::string&) {
                         wb.sheetParams.meshReso *= 0.8;
-                        return applyResolution(wb.sheetParams, *wb.scene);
+                        return applyResolution(wb.sheetParams, *wb.scene,
+                                               SketchView{.renderOptions = &wb.renderOptions});
                       }});
   commands.push_back({"resetResolution", 32797, CommandFile::None, "", "re-mesh the selected patch at mesh reso",
                       [](Workbench& wb, const std::string&) {
                         wb.sheetParams.lastMeshReso = wb.sheetParams.meshReso;
-                        return applyResolution(wb.sheetParams, *wb.scene);
+                        return applyResolution(wb.sheetParams, *wb.scene,
+                                               SketchView{.renderOptions = &wb.renderOptions});
                       }});
   commands.push_back({"createBaseGrid", 32823, CommandFile::Save, "BaseGeo Files (*.base)|*.base|All Files (*.*)|*.*||",
                       "write the sample cylinder base grid (61 x 101 points)",

@@ -1,8 +1,12 @@
 #include "scene/fold_refresh.h"
 
 #include "fold/deformation.h"
+#include "numerics/console.h"
 #include "scene/fold_params.h"
+#include "scene/patch_graph.h"
+#include "scene/patch_sheet.h"
 #include "scene/scene.h"
+#include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
 #include "scene/sketch_view.h"
 
@@ -13,6 +17,21 @@ void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchV
   if (steps.pushParams) pushFoldParams(scene.selectedPatch, scene);
   deformPatch(*scene.sheetPatches[scene.selectedPatch], params, steps.rebuildInfluence);
   if (steps.renderTexture) renderTextureIfShown(view);
+}
+
+bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& view) {
+  if (scene.selectedPatch < 0) {
+    console().err("no patch selected\n");
+    return false;
+  }
+  scene.reso = params.meshReso;
+  const std::vector<int> selectedFolds = scene.selectedFolds;
+  buildOutlineGraph(scene.selectedPatch, scene);
+  const bool built = buildPatchSheet(scene, scene.selectedPatch, params) > 0;
+  // A new sheet patch starts without fold angles: hand them over and fold again.
+  if (built) refreshSelectedPatch(scene, params, view, {});
+  scene.selectedFolds = selectedFolds;
+  return built;
 }
 
 void deformEveryPatch(Scene& scene, const SheetParams& params) {

@@ -1,5 +1,5 @@
 #pragma once
-// Refolding a patch after its folds changed.
+// Refolding a patch after its folds or its mesh changed.
 
 namespace corvane {
 
@@ -17,6 +17,11 @@ struct FoldRefresh {
 // The closing steps on the selected patch: pushFoldParams (when asked), the deformation pipeline of
 // its sheet patch, and the pattern texture. Nothing without a selected patch.
 void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchView& view, FoldRefresh steps);
+
+// Re-meshes the selected patch at "mesh reso" and refolds it with its folds' angles and widths,
+// keeping the fold selection. Prints "no patch selected" without one; false when the patch could
+// not be re-meshed (it then keeps its old sheet).
+bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& view);
 
 // The deformation pipeline, with the influence regions rebuilt, on every sheet patch in patch order.
 void deformEveryPatch(Scene& scene, const SheetParams& params);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "mesh/sheet_mesh.h"
 #include "mesh/apply_base.h"
+#include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "scene/patch_graph.h"
 #include "scene/polyline_ops.h"
@@ -62,8 +62,8 @@ int installSheet(Scene& scene, int patch, const Triangulator& triangulator, cons
     scene.meshes[patch] = std::move(mesh);
     scene.sheetPatches[patch] = std::make_unique<SheetPatch>(scene.meshes[patch].get());
     CSheetMesh& installed = *scene.meshes[patch];
-    installed.baseGrid = patch < static_cast<int>(scene.baseGeometries.size()) ? scene.baseGeometries[patch].get()
-                                                                                 : nullptr;
+    installed.baseGrid =
+        patch < static_cast<int>(scene.baseGeometries.size()) ? scene.baseGeometries[patch].get() : nullptr;
     applyBase(installed);
     installed.patternAnisoLength = patternAnisoLength;
     installed.widthAnisoLength = widthAnisoLength;
@@ -162,6 +162,8 @@ CSheetMesh& attachEmptyBaseGeometry(Scene& scene, int patch) {
   scene.baseGeometries.push_back(std::make_unique<BaseGrid>());
   CSheetMesh& mesh = *scene.meshes[patch];
   mesh.baseGrid = scene.baseGeometries[patch].get();
+  // Without its base positions and frames every fold solve would pull the sheet to one point.
+  applyBase(mesh);
   return mesh;
 }
 
@@ -179,19 +181,6 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
   rebuildSewing(scene);
   buildOutlineGraph(patch, scene);
   return vertices;
-}
-
-bool applyResolution(const SheetParams& params, Scene& scene) {
-  if (scene.selectedPatch < 0) {
-    console().err("no patch selected\n");
-    return false;
-  }
-  scene.reso = params.meshReso;
-  const std::vector<int> selectedFolds = scene.selectedFolds;
-  buildOutlineGraph(scene.selectedPatch, scene);
-  const bool built = buildPatchSheet(scene, scene.selectedPatch, params) > 0;
-  scene.selectedFolds = selectedFolds;
-  return built;
 }
 
 }  // namespace corvane

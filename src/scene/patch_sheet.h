@@ -32,8 +32,9 @@ int rebuildSheetFromGraph(Scene& scene, int patch, const SheetParams& params);
 // resampling).
 int buildSheetFromOutline(Scene& scene, int patch, const SheetParams& params);
 
-// Gives the new patch `patch` (its mesh just built) an empty base geometry and points the mesh
-// at it; returns the mesh.
+// Gives the new patch `patch` (its mesh just built) an empty base geometry, points the mesh at it
+// and places the mesh on it (flat: base positions (u, v, 0), base frames the axes); returns the
+// mesh.
 CSheetMesh& attachEmptyBaseGeometry(Scene& scene, int patch);
 
 // Converts a window position to design coordinates (the view's unprojection).
@@ -43,8 +44,5 @@ using WindowToDesign = std::function<Vec2(const Vec2& window)>;
 // 0 when no sheet could be built (the patch is then not added).
 int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& toDesign, Scene& scene,
                           const SheetParams& params);
-
-// Re-meshes the selected patch at "mesh reso"; prints "no patch selected" without one.
-bool applyResolution(const SheetParams& params, Scene& scene);
 
 }  // namespace corvane

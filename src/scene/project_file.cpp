@@ -49,7 +49,7 @@ bool readNumbers(const std::string& content, double* values, int count) {
 bool buildLoadedPatch(Workbench& workbench, int patch) {
   Scene& scene = *workbench.scene;
   if (buildPatchSheet(scene, patch, workbench.sheetParams) == 0) return false;
-  applyBase(attachEmptyBaseGeometry(scene, patch));
+  attachEmptyBaseGeometry(scene, patch);
   return true;
 }
 

@@ -4,8 +4,10 @@
 #include <set>
 
 #include "mesh/sheet_fixtures.h"
+#include "scene/fold_refresh.h"
 #include "scene/sewing.h"
 #include "scene/sewing_fixtures.h"
+#include "scene/sketch_view.h"
 #include "scene/workbench.h"
 #include "support/test_support.h"
 
@@ -174,7 +176,7 @@ TEST(SewingBorder, SeamOnARemeshedPatchNamesThePickedPoints) {
   ASSERT_NE(scene.sewing, nullptr);
   const size_t borderBefore = scene.sewing->boundary.size();
   wb.sheetParams.meshReso = 0.25;
-  ASSERT_TRUE(applyResolution(wb.sheetParams, scene));
+  ASSERT_TRUE(applyResolution(wb.sheetParams, scene, SketchView{}));
   const CSheetMesh& mesh = *scene.meshes[0];
   const int picks[4] = {vertexAt(mesh, Vec2(0, 0)), vertexAt(mesh, Vec2(2, 0)), vertexAt(mesh, Vec2(0, 1)),
                         vertexAt(mesh, Vec2(2, 1))};
