@@ -12,10 +12,10 @@
 #include "fold/fold_influence.h"
 #include "fold/fold_width_angle.h"
 #include "fold/sheet_patch.h"
+#include "grid_triangulation.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
 #include "scene/sheet_params.h"
-#include "grid_triangulation.h"
 #include "silent_console.h"
 
 namespace corvane {
@@ -76,6 +76,28 @@ void BM_StencilAndDiffusion(benchmark::State& state) {
   state.counters["entries_per_vertex"] = entries / static_cast<double>(sheet.mesh->n_vertices());
 }
 BENCHMARK(BM_StencilAndDiffusion)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// As the extra iterations of the deformation build it: from the foldlet field alone, where the
+// vertices out of the fold's reach have no direction. Linear in the vertex count.
+void BM_StencilFromFoldletField(benchmark::State& state) {
+  SilentConsole silent;
+  Sheet sheet(side(state));
+  SheetParams params;
+  setupFoldField(*sheet.patch, params, true);
+  for (auto _ : state) buildDiffusionStencil(*sheet.patch);
+  double entries = 0, withoutDirection = 0;
+  for (const auto& list : sheet.patch->diffusionNeighbours) entries += static_cast<double>(list.size());
+  for (const Vec2& d : sheet.patch->foldDir) withoutDirection += hasFoldDirection(d) ? 0 : 1;
+  state.counters["entries_per_vertex"] = entries / static_cast<double>(sheet.mesh->n_vertices());
+  state.counters["without_direction"] = withoutDirection / static_cast<double>(sheet.mesh->n_vertices());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StencilFromFoldletField)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace corvane

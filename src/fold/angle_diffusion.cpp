@@ -53,6 +53,8 @@ void buildDiffusionStencil(SheetPatch& patch) {
     for (int m : marked) patch.knownVertices[m] = false;
     marked.clear();
     const Vec2& t = patch.foldDir[i];
+    // Without a direction the ellipse has no axes and would take in the whole sheet.
+    if (!hasFoldDirection(t)) continue;
     const Vec2& origin = mesh.uv(vi);
     const double sAcross = patch.foldWidth[i];
     patch.knownVertices[i] = true;
@@ -69,7 +71,8 @@ void buildDiffusionStencil(SheetPatch& patch) {
         const double a = off.along / (3 * sAlong), b = off.across / (3 * sAcross);
         if (!(a * a + b * b < 1)) continue;
         queue.push_back(u);
-        patch.diffusionNeighbours[u.idx()].push_back(i);
+        // A vertex without a direction keeps its angle to itself: it cannot fold about nothing.
+        if (hasFoldDirection(patch.foldDir[u.idx()])) patch.diffusionNeighbours[u.idx()].push_back(i);
       }
     }
   }

@@ -14,7 +14,8 @@ double gaussian2d(double x1, double m1, double s1, double x2, double m2, double 
 // For every vertex i, the vertices inside i's three-sigma ellipse (axes foldDir[i] with sigma
 // patternAnisoLength, and its normal with sigma foldWidth[i]; strictly inside, reached through
 // vertices inside) list i after themselves in diffusionNeighbours; diffusionWeights holds the
-// kernel of each listed vertex at the lister's offset, normalised to sum 1 per list.
+// kernel of each listed vertex at the lister's offset, normalised to sum 1 per list. A vertex
+// without a fold direction lists only itself and appears in no other list.
 void buildDiffusionStencil(SheetPatch& patch);
 
 // Free vertices start at angle 0; then params.diffuseIter passes replace every free vertex's

@@ -42,6 +42,8 @@ void buildTarget(const SheetPatch& patch, HalfedgeHandle h, FoldTarget& target, 
     direction = patch.foldDir[a.idx()];
     tau = patch.foldAngle[a.idx()] / 2;
   }
+  // Folding about a zero axis would pull the whole stencil onto its vertex.
+  if (!hasFoldDirection(direction)) tau = 0;
   const Vec3 f = direction.x() * frame.t1 + direction.y() * frame.t2;
   const Vec3& n = frame.n;
   const Vec3 X = n.cross(f);

@@ -27,6 +27,10 @@ struct FoldTarget {
   Eigen::Quaterniond rotation = Eigen::Quaterniond::Identity();
 };
 
+// Whether a fold direction is one: vertices out of every fold's reach hold (0, 0), and a fold about
+// no axis is no fold.
+inline bool hasFoldDirection(const Vec2& direction) { return direction.squaredNorm() > 1e-16; }
+
 struct VertexFrame {
   Vec3 t1 = Vec3::UnitX();
   Vec3 t2 = Vec3::UnitY();
@@ -101,16 +105,16 @@ class SheetPatch {
   std::vector<Vec3> copyPositions;               // per copy (copy id - vertex count)
   std::vector<std::vector<bool>> sectorLinks;    // per crossing vertex: per outgoing halfedge, linked to the next
   std::vector<std::vector<std::array<double, 9>>> sectorRotations;  // per crossing vertex, per outgoing halfedge
-  std::vector<int> halfedgeOwner;    // per halfedge: the vertex or copy whose variables its from-end uses
-  PhasedCholeskySolver frameSolver;  // frame normal matrix, analysed once per layout
-  LinearSolver positionSolver;       // position normal matrix
+  std::vector<int> halfedgeOwner;      // per halfedge: the vertex or copy whose variables its from-end uses
+  PhasedCholeskySolver frameSolver;    // frame normal matrix, analysed once per layout
+  LinearSolver positionSolver;         // position normal matrix
   NormalMatrixBuilder frameSystem;     // structure of the frame normal matrix, kept while the layout stays
   NormalMatrixBuilder positionSystem;  // the same for the position normal matrix
 
   // Shape-matching simulation.
-  std::vector<Vec3> simPositions;  // per vertex
-  std::vector<Vec3> goalSum;       // per vertex
-  std::vector<Vec3> velocity;      // per vertex
+  std::vector<Vec3> simPositions;    // per vertex
+  std::vector<Vec3> goalSum;         // per vertex
+  std::vector<Vec3> velocity;        // per vertex
   std::vector<Vec3> stencilCentres;  // per halfedge: the centre of its stencil's current points
 
   // Streamlines and the line-integral-convolution image.

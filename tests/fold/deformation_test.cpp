@@ -12,8 +12,8 @@
 #include "fold/fold_width_angle.h"
 #include "fold/variable_layout.h"
 #include "grid_sheet.h"
-#include "sheet_checks.h"
 #include "mesh/apply_base.h"
+#include "sheet_checks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -54,6 +54,23 @@ TEST_P(StraightSharpFold, GivesTwoPlanesTheFoldAngleApart) {
   const auto seed = mesh.vertex_handle(patch.seedVertex);
   EXPECT_EQ(seedFrame.t1, mesh.baseU(seed));
   EXPECT_EQ(seedFrame.n, mesh.baseNormal(seed));
+}
+
+// The extra iterations diffuse the angles; vertices the fold does not reach have no direction to
+// fold about and must stay in their planes.
+TEST_P(StraightSharpFold, StaysTwoPlanesThroughExtraIterations) {
+  testing::ConsoleCapture capture;
+  const double theta = GetParam().degrees * kDegree;
+  GridSheet sheet(9, 9, middleFold(), {theta});
+  applyBase(*sheet.mesh);
+  setFoldWidthAngle(*sheet.patch, 0, 0, theta);
+  SheetParams params = testing::gridParams();
+  params.extraIter = 2;
+  deformPatch(*sheet.patch, params, true);
+  const CSheetMesh& mesh = *sheet.mesh;
+  const double measured = angleBetween(sideNormal(mesh, leftSide), sideNormal(mesh, rightSide));
+  EXPECT_NEAR(measured, std::abs(theta), 1 * kDegree);
+  expectEdgeLengthsPreserved(mesh, 1e-6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, StraightSharpFold,
@@ -267,7 +284,8 @@ TEST(DeformStep, FailedFactorisationLeavesTheSheetAsItWas) {
   const std::vector<VertexFrame> frames = patch.vertexFrames;
   testing::ConsoleCapture capture;
   EXPECT_FALSE(deformStep(patch, testing::gridParams()));
-  EXPECT_NE(capture.err().find("deformation step failed: the sheet is left as it was"), std::string::npos) << capture.all();
+  EXPECT_NE(capture.err().find("deformation step failed: the sheet is left as it was"), std::string::npos)
+      << capture.all();
   for (auto v : mesh.vertices()) EXPECT_EQ(testing::point(mesh, v.idx()), Vec3(v.idx(), 7, 7));
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(patch.vertexFrames[i].n, frames[i].n);
 }

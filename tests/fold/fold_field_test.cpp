@@ -185,5 +185,29 @@ TEST_F(StraightFold, DiffusionPassesAndWhatTheyHold) {
   }
 }
 
+// Free vertices out of every fold's reach hold no direction: their ellipse would have no axes.
+TEST_F(StraightFold, AVertexWithoutDirectionKeepsToItself) {
+  for (int v = 0; v < 15; ++v) {
+    patch.foldDir[v] = Vec2(1, 0);
+    patch.foldWidth[v] = 0.6;
+    patch.foldAngle[v] = isFree(v) ? 0.0 : 1.0;
+  }
+  const int lost = 2;  // a free vertex next to the fold
+  patch.foldDir[lost] = Vec2::Zero();
+  mesh.patternAnisoLength = 0.8;
+  buildDiffusionStencil(patch);
+  EXPECT_EQ(patch.diffusionNeighbours[lost], std::vector<int>{lost});
+  for (int v = 0; v < 15; ++v) {
+    if (v == lost) continue;
+    const auto& list = patch.diffusionNeighbours[v];
+    EXPECT_EQ(std::count(list.begin(), list.end(), lost), 0) << "vertex " << v;
+  }
+  SheetParams params;
+  params.diffuseIter = 3;
+  diffuseFoldAngles(patch, params);
+  EXPECT_EQ(patch.foldAngle[lost], 0.0);
+  EXPECT_GT(patch.foldAngle[1], 0.0);  // its neighbour with a direction still receives the fold's angle
+}
+
 }  // namespace
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "fold/distortion.h"
 #include "fold/sheet_patch.h"
 #include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
@@ -90,6 +91,22 @@ TEST(DeformCommands, LoadingAProjectFoldsItsPatches) {
   wb.sheetParams.meshReso = 0.25;
   ASSERT_TRUE(loadProject(wb, (dir / "bag.xml").string()));
   EXPECT_GT(largestHeight(*wb.scene->meshes[0]), 0.1);
+}
+
+// The extra iterations diffuse the fold angles; vertices out of every fold's reach have no
+// direction and must not fold about nothing, so the bag only gets better or stays as it was.
+TEST(DeformCommands, ExtraIterationsDoNotDistortTheTote) {
+  const std::string tote = (testing::sourceDir() / "examples" / "tote" / "tote.xml").string();
+  std::vector<double> distortion[2];
+  for (int run = 0; run < 2; ++run) {
+    ConsoleCapture capture;
+    Workbench wb;
+    wb.sheetParams.extraIter = run == 0 ? 0 : 2;
+    ASSERT_TRUE(loadProject(wb, tote));
+    for (const auto& patch : wb.scene->sheetPatches) distortion[run].push_back(averageDistortion(*patch));
+  }
+  ASSERT_EQ(distortion[0].size(), 2u);
+  for (size_t p = 0; p < distortion[0].size(); ++p) EXPECT_LE(distortion[1][p], distortion[0][p] + 0.01) << p;
 }
 
 }  // namespace
