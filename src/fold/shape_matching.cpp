@@ -7,6 +7,7 @@
 
 #include "fold/deformation.h"
 #include "fold/fold_transforms.h"
+#include "fold/sew_sets.h"
 #include "fold/sheet_patch.h"
 #include "fold/stencil_fit.h"
 #include "mesh/sheet_mesh.h"
@@ -65,6 +66,23 @@ void addGoals(const FoldTarget& target, const Vec3& centre, std::vector<Vec3>& g
   }
 }
 
+// Every set of sewn vertices moves toward the mean of its members' goals.
+void averageSewnGoals(const SheetPatch& patch, std::vector<Vec3>& goal) {
+  if (patch.sewGroups.empty()) return;
+  const int vertices = static_cast<int>(goal.size());
+  const SewSets sets = mergeSewGroups(vertices, patch.sewGroups);
+  std::vector<Vec3> sum(vertices, Vec3::Zero());
+  std::vector<int> members(vertices, 0);
+  for (int v = 0; v < vertices; ++v) {
+    sum[sets.representative[v]] += goal[v];
+    ++members[sets.representative[v]];
+  }
+  for (int v = 0; v < vertices; ++v) {
+    const int r = sets.representative[v];
+    if (members[r] > 1) goal[v] = sum[r] / members[r];
+  }
+}
+
 }  // namespace
 
 void integrateStep(SheetPatch& patch, const SheetParams& params) {
@@ -73,16 +91,7 @@ void integrateStep(SheetPatch& patch, const SheetParams& params) {
 #pragma omp parallel for schedule(static)
   for (int v = 0; v < vertices; ++v)
     goal[v] = patch.stencilUse[v] > 0 ? Vec3(goal[v] / patch.stencilUse[v]) : Vec3::Zero();
-  for (const SewGroup& group : patch.sewGroups) {
-    Vec3 mean = Vec3::Zero();
-    int members = 0;
-    for (int v : group.vertices)
-      if (v >= 0 && v < vertices) mean += goal[v], ++members;
-    if (members == 0) continue;
-    mean /= members;
-    for (int v : group.vertices)
-      if (v >= 0 && v < vertices) goal[v] = mean;
-  }
+  averageSewnGoals(patch, goal);
   const double h = params.tStep;
   const Vec3 fall(0, -params.gravity, 0);
 #pragma omp parallel for schedule(static)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fold/sew_sets.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/best_fit_rotation.h"
@@ -41,21 +42,9 @@ std::array<double, 9> sectorRotation(const SheetPatch& patch, int v, const FoldT
 
 void buildVariableLayout(SheetPatch& patch) {
   const int vertices = patch.mesh ? static_cast<int>(patch.mesh->n_vertices()) : 0;
-  patch.sewMode.assign(vertices, -1);
-  patch.sewRepresentative.resize(vertices);
-  for (int v = 0; v < vertices; ++v) patch.sewRepresentative[v] = v;
-  for (const SewGroup& group : patch.sewGroups) {
-    if (group.vertices.empty()) continue;
-    const int first = group.vertices[0];
-    if (first < 0 || first >= vertices) continue;
-    for (size_t k = 1; k < group.vertices.size(); ++k) {
-      const int member = group.vertices[k];
-      // A member that would become its own representative stays unsewn.
-      if (member < 0 || member >= vertices || patch.sewRepresentative[first] == member) continue;
-      patch.sewRepresentative[member] = patch.sewRepresentative[first];
-      patch.sewMode[member] = group.mode;
-    }
-  }
+  SewSets sets = mergeSewGroups(vertices, patch.sewGroups);
+  patch.sewRepresentative = std::move(sets.representative);
+  patch.sewMode = std::move(sets.mode);
 
   patch.frameIndex.assign(vertices, -1);
   int column = 0;

@@ -8,11 +8,10 @@ namespace corvane {
 
 class SheetPatch;
 
-// Sew representatives and modes from sewGroups, then frame columns (three per vertex; two for Same
-// Normal and Oppo Normal members, whose normal is their representative's; none for Same Frame
-// members, which share their representative's) and position columns (one per vertex, sewn members
-// sharing their group's). Clears both factorisation flags. Copies and the seed are placed by
-// buildCrossingCopies and the solves.
+// Sew representatives and modes from sewGroups merged into sets (mergeSewGroups), then frame columns (three per vertex;
+// two for Same Normal and Oppo Normal members, whose normal is their representative's; none for Same Frame members,
+// which share their representative's) and position columns (one per vertex, sewn members sharing their group's). Clears
+// both factorisation flags. Copies and the seed are placed by buildCrossingCopies and the solves.
 void buildVariableLayout(SheetPatch& patch);
 
 // Cuts every crossing vertex (vertexFoldId -2) into one piece per outgoing halfedge: crossingCopies,
