@@ -39,8 +39,8 @@ ViewCamera& DesignView::applyCamera(int index) {
 }
 
 int DesignView::PickFace(const CSheetMesh& sheet, int x, int y) {
-  if (!inPatternHalf(x)) return -1;
-  return pickFace(sheet, applyCamera(0), x, y);
+  const int index = cameraIndexAt(x);
+  return pickFace(sheet, applyCamera(index), x, y, index == 0 ? SheetShape::Flat : SheetShape::Folded);
 }
 
 int DesignView::PickVertex(int x, int y) {

@@ -50,8 +50,8 @@ class DesignView {
   // half does, and returns it.
   ViewCamera& applyCamera(int index);
 
-  // The face of `sheet` (its flat triangles) under pointer (x, y), or -1. Only the pattern half
-  // shows flat sheets: -1 for a pointer in the right half.
+  // The face of `sheet` under pointer (x, y), or -1: in the pattern half among its flat triangles
+  // through camera 0, in the right half among its folded triangles through camera 1.
   int PickFace(const CSheetMesh& sheet, int x, int y);
   // The vertex of the selected patch's flat sheet nearest the pointer within the face under it,
   // or -1 (pointer in the right half, no selected patch, no face hit). Once a face test has run,

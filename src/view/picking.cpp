@@ -64,14 +64,19 @@ std::optional<double> nearestDepthInside(Polygon& polygon, const std::array<Vec4
 
 }  // namespace
 
-int pickFace(const CSheetMesh& sheet, const ViewCamera& camera, int x, int y) {
+int pickFace(const CSheetMesh& sheet, const ViewCamera& camera, int x, int y, SheetShape shape) {
   if (camera.viewport[2] <= 0 || camera.viewport[3] <= 0) return -1;
   const std::array<Vec4, 6> frustum = pickFrustum(camera, x, y);
   const Eigen::Matrix4d toClip = camera.projectionMatrix * camera.modelviewMatrix;
   std::vector<Vec4> clip(sheet.n_vertices());
   for (OpenMesh::VertexHandle v : sheet.vertices()) {
-    const Vec2& uv = sheet.uv(v);
-    clip[v.idx()] = toClip * Vec4(uv.x(), uv.y(), 0, 1);
+    if (shape == SheetShape::Flat) {
+      const Vec2& uv = sheet.uv(v);
+      clip[v.idx()] = toClip * Vec4(uv.x(), uv.y(), 0, 1);
+    } else {
+      const auto& p = sheet.point(v);
+      clip[v.idx()] = toClip * Vec4(p[0], p[1], p[2], 1);
+    }
   }
 
   int picked = -1;

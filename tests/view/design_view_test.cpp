@@ -111,6 +111,35 @@ TEST(DesignView, PickVertexFindsTheVertexNearThePointer) {
   }
 }
 
+// The right half shows the folded sheet: a pick there finds the face drawn under the pointer.
+TEST(DesignView, PickFaceInTheRightHalfFindsTheFoldedFace) {
+  PatternFixture f;
+  CSheetMesh& mesh = *f.workbench.scene->meshes[0];
+  // The right half of the sheet turned up 60 degrees about x = 0, the whole moved off the design's
+  // place, so that flat positions would answer with other faces or none; four times as large, so
+  // that the pick square around a centroid touches no neighbour.
+  const double c = std::cos(M_PI / 3), s = std::sin(M_PI / 3);
+  for (auto v : mesh.vertices()) {
+    const Vec2& uv = mesh.uv(v);
+    const Vec3 p = uv.x() <= 0 ? Vec3(uv.x(), uv.y(), 0) : Vec3(uv.x() * c, uv.y(), uv.x() * s);
+    mesh.set_point(v, OpenMesh::Vec3d(4 * p.x() + 3, 4 * p.y() - 2, 4 * p.z()));
+  }
+  const ViewCamera& camera = f.view.applyCamera(1);
+  for (auto face : mesh.faces()) {
+    SCOPED_TRACE(::testing::Message() << "face " << face.idx());
+    Vec3 centroid = Vec3::Zero();
+    for (auto v : mesh.fv_range(face)) centroid += Vec3(mesh.point(v)[0], mesh.point(v)[1], mesh.point(v)[2]) / 3;
+    Vec3 window;
+    ASSERT_TRUE(projectPoint(camera, centroid, window));
+    const int x = static_cast<int>(std::lround(window.x()));
+    const int y = camera.viewport[3] - static_cast<int>(std::lround(window.y()));
+    ASSERT_GE(x, kWidth / 2);
+    EXPECT_EQ(f.view.PickFace(mesh, x, y), face.idx());
+  }
+  ConsoleCapture console;
+  EXPECT_EQ(f.view.PickVertex(kWidth - 20, kHeight / 2), -1);  // vertices are picked on the pattern only
+}
+
 TEST(DesignView, PicksThatFindNothing) {
   struct Case {
     const char* name;
