@@ -43,9 +43,12 @@ void splitBorderCurve(Scene& scene, int curve, int segment, const Vec2& point, i
   scene.borderEdges[curve].second = node;
   scene.borderEdges.push_back({node, b});
   Polyline& head = scene.borderCurves[curve];
+  // A split exactly at a curve point takes that point's place instead of doubling it.
+  auto at = [&point](const Vec2& q) { return (q - point).squaredNorm() <= 1e-24; };
   Polyline tail{point};
-  tail.insert(tail.end(), head.begin() + segment + 1, head.end());
+  tail.insert(tail.end(), head.begin() + segment + 1 + (at(head[segment + 1]) ? 1 : 0), head.end());
   head.resize(segment + 1);
+  if (at(head.back()) && head.size() > 1) head.pop_back();
   head.push_back(point);
   resamplePolyline(scene.reso, head);
   scene.borderCurves.push_back(std::move(tail));
@@ -119,6 +122,8 @@ bool snapFoldIntoGraph(int patch, Scene& scene) {
 
   FoldStroke& stroke = scene.folds[patch].back();
   Polyline& points = stroke.points;
+  // A closed stroke's closing side is cut like its other sides, before its ends become nodes.
+  if (stroke.closed) resampleClosingSegment(scene.reso, points);
   // Both ends on one border curve: the start's split renumbers the curve's segments, so the end
   // is found again on the two halves by its place on the curve.
   const bool endOnSplitCurve = start.onBorder() && end.onBorder() && end.node == start.node;
@@ -130,8 +135,7 @@ bool snapFoldIntoGraph(int patch, Scene& scene) {
   }
   const int second = attachEnd(scene, end, points.back());
   scene.foldEdges.push_back({first, second});
-  resamplePolyline(scene.reso, points);
-  updateFoldNormals(stroke);
+  resampleStrokePoints(scene.reso, stroke);
   return true;
 }
 

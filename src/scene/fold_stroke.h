@@ -21,4 +21,9 @@ namespace corvane {
 // inside, one-sided at the ends); (0, 0) where that direction is shorter than 1e-8.
 void updateFoldNormals(FoldStroke& stroke);
 
+// Splits every segment of the stroke longer than `reso` (resamplePolyline) and renews its normals.
+// A closed stroke's closing side is resampled separately, before its ends become graph nodes:
+// resampleClosingSegment.
+void resampleStrokePoints(double reso, FoldStroke& stroke);
+
 }  // namespace corvane

@@ -51,13 +51,18 @@ void completeSplits(const Polyline& loop, std::vector<Split>& splits, Polyline& 
   }
 }
 
-// The border curve from split s to split t: s's node, the loop points strictly between the keys,
-// t's node.
-Polyline borderCurve(const Polyline& loop, const Split& s, const Split& t, const Vec2& from, const Vec2& to) {
+// The border curve from split s to split t: s's node, the loop points between them, t's node.
+// A fold node lies on the segment after its key vertex, so that vertex belongs to the curve; the
+// pair that closes the loop (`wraps`) runs all the way round even when both splits share a key.
+Polyline borderCurve(const Polyline& loop, const Split& s, const Split& t, const Vec2& from, const Vec2& to,
+                     bool wraps) {
   const int n = static_cast<int>(loop.size());
   Polyline curve{from};
-  const int end = t.key < s.key ? t.key + n : t.key;
-  for (int k = s.key + 1; k < end; ++k) curve.push_back(loop[k % n]);
+  const int last = (t.key < s.key || wraps ? t.key + n : t.key) - (t.corner ? 1 : 0);
+  // A node at a loop vertex is that vertex: it is not taken twice.
+  auto distinct = [](const Vec2& a, const Vec2& b) { return (a - b).squaredNorm() > 1e-24; };
+  for (int k = s.key + 1; k <= last; ++k)
+    if (distinct(loop[k % n], curve.back()) && (k < last || distinct(loop[k % n], to))) curve.push_back(loop[k % n]);
   curve.push_back(to);
   return curve;
 }
@@ -106,7 +111,8 @@ void buildOutlineGraph(int patch, Scene& scene) {
       const Split& s = splits[k];
       const Split& t = splits[(k + 1) % splits.size()];
       scene.borderEdges.push_back({s.node, t.node});
-      Polyline curve = borderCurve(loop, s, t, scene.graphNodes[s.node], scene.graphNodes[t.node]);
+      Polyline curve =
+          borderCurve(loop, s, t, scene.graphNodes[s.node], scene.graphNodes[t.node], k + 1 == splits.size());
       resamplePolyline(scene.reso, curve);
       scene.borderCurves.push_back(std::move(curve));
     }
@@ -121,6 +127,9 @@ void buildPatchGraph(int patch, Scene& scene) {
   const double linkLimit = (r / 2) * (r / 2);
   auto& strokes = scene.folds[patch];
   auto& loops = scene.outlines[patch];
+  // A closed stroke's closing side is cut like its other sides, before its ends become nodes.
+  for (FoldStroke& stroke : strokes)
+    if (stroke.closed) resampleClosingSegment(r, stroke.points);
   const int endCount = 2 * static_cast<int>(strokes.size());
   auto endPoint = [&](int e) -> Vec2& {
     auto& points = strokes[e / 2].points;
@@ -231,7 +240,7 @@ void buildPatchGraph(int patch, Scene& scene) {
       const Split& s = loopSplits[k];
       const Split& t = loopSplits[(k + 1) % count];
       scene.borderEdges.push_back({s.node, t.node});
-      scene.borderCurves.push_back(borderCurve(loop, s, t, nodePosition(s.node), nodePosition(t.node)));
+      scene.borderCurves.push_back(borderCurve(loop, s, t, nodePosition(s.node), nodePosition(t.node), k + 1 == count));
     }
   }
 
@@ -254,10 +263,7 @@ void buildPatchGraph(int patch, Scene& scene) {
 
   // 10. Resampled curves and strokes.
   for (Polyline& curve : scene.borderCurves) resamplePolyline(r, curve);
-  for (FoldStroke& stroke : strokes) {
-    resamplePolyline(r, stroke.points);
-    updateFoldNormals(stroke);
-  }
+  for (FoldStroke& stroke : strokes) resampleStrokePoints(r, stroke);
 }
 
 void computeMarkers(int patch, Scene& scene) {

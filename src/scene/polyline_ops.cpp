@@ -9,17 +9,32 @@
 
 namespace corvane {
 
+double resamplePieces(double length, double reso) {
+  // A segment as long as the resolution, up to the six digits files keep, is not split again: a
+  // design read back must mesh as it was saved.
+  constexpr double kRoundingAllowance = 1e-4;
+  return std::max(1.0, std::ceil(length / reso - kRoundingAllowance));
+}
+
 void resamplePolyline(double reso, Polyline& polyline) {
   if (!(reso > 0) || polyline.size() < 2) return;
   Polyline resampled{polyline.front()};
   for (size_t i = 1; i < polyline.size(); ++i) {
     const Vec2 from = polyline[i - 1];
-    const double pieces = std::floor((polyline[i] - from).norm() / reso) + 1;
+    const double pieces = resamplePieces((polyline[i] - from).norm(), reso);
     const Vec2 step = (polyline[i] - from) / pieces;
     for (double g = 1; g < pieces; ++g) resampled.push_back(from + g * step);
     resampled.push_back(polyline[i]);
   }
   polyline = std::move(resampled);
+}
+
+void resampleClosingSegment(double reso, Polyline& polyline) {
+  if (!(reso > 0) || polyline.size() < 2) return;
+  const Vec2 from = polyline.back(), to = polyline.front();
+  const double pieces = resamplePieces((to - from).norm(), reso);
+  const Vec2 step = (to - from) / pieces;
+  for (double g = 1; g < pieces; ++g) polyline.push_back(from + g * step);
 }
 
 bool isCorner(const Polyline& loop, int j) {

@@ -5,9 +5,17 @@
 
 namespace corvane {
 
-// Splits every segment longer than `reso` into floor(length / reso) + 1 equal pieces; no point is
-// removed. Nothing happens when `reso` is not positive.
+// The number of equal pieces a segment of `length` is cut into: the fewest no longer than `reso`,
+// where a piece may exceed `reso` by the rounding of six-digit file numbers (1e-4 relative).
+double resamplePieces(double length, double reso);
+
+// Splits every segment longer than `reso` into resamplePieces equal pieces; no point is removed.
+// Nothing happens when `reso` is not positive.
 void resamplePolyline(double reso, Polyline& polyline);
+
+// As resamplePolyline for the closing segment of a closed polyline (from its last point back to
+// its first): the interior points are appended; the first point is not repeated.
+void resampleClosingSegment(double reso, Polyline& polyline);
 
 // Vertex j of a closed loop is a corner when its inner angle is below 120 degrees. A vertex with
 // a zero-length neighbour segment is no corner.

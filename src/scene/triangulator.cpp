@@ -1,16 +1,17 @@
 // The one translation unit that includes CGAL (it is expensive to compile).
 #include "scene/triangulator.h"
 
-#include <algorithm>
-#include <map>
-#include <vector>
-
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Delaunay_mesh_face_base_2.h>
 #include <CGAL/Delaunay_mesh_vertex_base_2.h>
 #include <CGAL/Delaunay_mesher_no_edge_refinement_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <vector>
 
 #include "numerics/point_hash.h"
 
@@ -22,7 +23,8 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 struct VertexInfo {
   int index = -1;  // input point index; -1 for points the triangulation inserted
 };
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel, CGAL::Delaunay_mesh_vertex_base_2<Kernel>>;
+using VertexBase =
+    CGAL::Triangulation_vertex_base_with_info_2<VertexInfo, Kernel, CGAL::Delaunay_mesh_vertex_base_2<Kernel>>;
 using FaceBase = CGAL::Delaunay_mesh_face_base_2<Kernel>;
 using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
@@ -47,9 +49,7 @@ class AreaCriteria {
   class Is_bad {
    public:
     explicit Is_bad(double maxArea) : maxArea_(maxArea) {}
-    CGAL::Mesh_2::Face_badness operator()(Quality q) const {
-      return q < 1 ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD;
-    }
+    CGAL::Mesh_2::Face_badness operator()(Quality q) const { return q < 1 ? CGAL::Mesh_2::BAD : CGAL::Mesh_2::NOT_BAD; }
     CGAL::Mesh_2::Face_badness operator()(const Face_handle& face, Quality& q) const {
       const double area = faceArea(face);
       q = area > 0 ? maxArea_ / area : 2.0;
@@ -164,15 +164,33 @@ bool Triangulator::compute() {
     Cdt cdt;
     std::vector<Cdt::Vertex_handle> inputVertices(points_.size());
     const std::vector<Vec2> snapped = snapNearDuplicates(points_);
-    for (size_t i = 0; i < points_.size(); ++i) {
+    // Points and segments go in in an order of their own, not the caller's: the refinement then
+    // meshes one outline alike however it was put together (drawn, or read back from a file).
+    std::vector<int> order(points_.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    auto before = [&snapped](int a, int b) {
+      if (snapped[a].x() != snapped[b].x()) return snapped[a].x() < snapped[b].x();
+      if (snapped[a].y() != snapped[b].y()) return snapped[a].y() < snapped[b].y();
+      return a < b;
+    };
+    std::sort(order.begin(), order.end(), before);
+    for (int i : order) {
       inputVertices[i] = cdt.insert(CgalPoint(snapped[i].x(), snapped[i].y()));
-      if (inputVertices[i]->info().index < 0) inputVertices[i]->info().index = static_cast<int>(i);
+      if (inputVertices[i]->info().index < 0 || i < inputVertices[i]->info().index) inputVertices[i]->info().index = i;
     }
+    std::vector<int> rank(points_.size());
+    for (size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
+    std::vector<std::array<int, 2>> constraints;
     for (const auto& segment : segments_) {
       if (segment[0] < 0 || segment[1] < 0 || segment[0] >= static_cast<int>(points_.size()) ||
           segment[1] >= static_cast<int>(points_.size()))
         return false;
-      const auto a = inputVertices[segment[0]], b = inputVertices[segment[1]];
+      constraints.push_back(
+          {std::min(rank[segment[0]], rank[segment[1]]), std::max(rank[segment[0]], rank[segment[1]])});
+    }
+    std::sort(constraints.begin(), constraints.end());
+    for (const auto& [first, second] : constraints) {
+      const auto a = inputVertices[order[first]], b = inputVertices[order[second]];
       if (a != b) cdt.insert_constraint(a, b);
     }
     if (cdt.dimension() < 2) return false;
@@ -192,7 +210,8 @@ bool Triangulator::compute() {
         if (large.empty()) break;
         std::vector<CgalPoint> centroids;
         for (const auto& face : large)
-          centroids.push_back(CGAL::centroid(face->vertex(0)->point(), face->vertex(1)->point(), face->vertex(2)->point()));
+          centroids.push_back(
+              CGAL::centroid(face->vertex(0)->point(), face->vertex(1)->point(), face->vertex(2)->point()));
         for (const auto& centroid : centroids) cdt.insert(centroid);
       }
     } else {

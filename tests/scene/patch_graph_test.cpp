@@ -1,10 +1,10 @@
 #include "scene/patch_graph.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <map>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "mesh/triangulation_result.h"
 #include "scene/patch_sheet.h"
@@ -156,8 +156,9 @@ TEST(PatchGraph, MarkersReachTheTriangulation) {
   FoldStroke closed;
   closed.closed = true;
   closed.points = {Vec2(1, 2.5), Vec2(1.5, 2.5), Vec2(1.5, 3), Vec2(1, 3)};
-  Scene scene = patchScene({kBig}, 0.2, {openStroke(Vec2(0.5, 1), Vec2(1.5, 1)), openStroke(Vec2(2, 1), Vec2(3.5, 1)), closed},
-                           {{Vec2(0.8, 0), Vec2(1.6, 0)}, {Vec2(2.375, 1), Vec2(2.75, 1)}});
+  Scene scene =
+      patchScene({kBig}, 0.2, {openStroke(Vec2(0.5, 1), Vec2(1.5, 1)), openStroke(Vec2(2, 1), Vec2(3.5, 1)), closed},
+                 {{Vec2(0.8, 0), Vec2(1.6, 0)}, {Vec2(2.375, 1), Vec2(2.75, 1)}});
   buildPatchGraph(0, scene);
   computeMarkers(0, scene);
   Triangulator t;
@@ -167,9 +168,9 @@ TEST(PatchGraph, MarkersReachTheTriangulation) {
   std::map<int, int> segmentsPerFold;
   for (size_t s = 0; s < r.segments.size(); ++s)
     if (r.segmentMarkers[s] >= kFoldMarkerBase) ++segmentsPerFold[r.segmentMarkers[s] - kFoldMarkerBase];
-  EXPECT_EQ(segmentsPerFold[0], 6);  // length 1 at reso 0.2: floor(5) + 1 pieces
-  EXPECT_EQ(segmentsPerFold[1], 8);  // length 1.5: floor(7.5) + 1 pieces, two of them on arc 1
-  EXPECT_EQ(segmentsPerFold[2], 3 * 3 + 1) << "a closed fold keeps its closing segment";
+  EXPECT_EQ(segmentsPerFold[0], 5);  // length 1 at reso 0.2: five pieces of exactly reso
+  EXPECT_EQ(segmentsPerFold[1], 8);  // length 1.5: ceil(7.5) pieces, two of them on arc 1
+  EXPECT_EQ(segmentsPerFold[2], 4 * 3) << "a closed fold's closing side is cut like its other sides";
   // Every arc point lies on a triangulation point that carries its arc's marker.
   for (int a = 0; a < 2; ++a)
     for (const Vec2& q : scene.sewingArcs[0][a]) {

@@ -1,9 +1,9 @@
 #include "scene/polyline_ops.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "support/test_support.h"
 
@@ -25,8 +25,14 @@ TEST(PolylineOps, ResampleCutsSegmentsIntoEqualPieces) {
     double length;
     int pieces;
   };
-  // floor(L / r) + 1 pieces.
-  const Case cases[] = {{"2.5 reso", 2.5, 3}, {"just under reso", 0.99, 1}, {"exactly reso", 1.0, 2}, {"3 reso", 3.0, 4}};
+  // The fewest pieces no longer than r; a piece as long as r, up to six-digit rounding, stays whole.
+  const Case cases[] = {{"2.5 reso", 2.5, 3},
+                        {"just under reso", 0.99, 1},
+                        {"exactly reso", 1.0, 1},
+                        {"3 reso", 3.0, 3},
+                        {"reso, rounded up", 1.000004, 1},
+                        {"just over reso", 1.001, 2},
+                        {"2 reso, rounded up", 2.00001, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Polyline line{Vec2(1, 1), Vec2(1 + c.length, 1)};

@@ -85,13 +85,13 @@ TEST(FollowMovedPoint, AnUnmovedPointLeavesTheShapeAsItIs) {
 
 //  (0,2) 3 +---------------------------+ 2 (4,2)    outer loop: four points (not resampled)
 //          |     o--o--o--o--o--o--o--o--o    |      fold 0 from (1,1) to (3,1), resampled to
-//  (0,0) 0 +---------------------------+ 1 (4,0)    nine segments 2/9 long
+//  (0,0) 0 +---------------------------+ 1 (4,0)    eight segments of exactly reso, 0.25
 class SketchEdit : public testing::RectanglePatchTest {
  protected:
   void SetUp() override {
     RectanglePatchTest::SetUp();
     ASSERT_TRUE(drawFold(1, 0));
-    ASSERT_EQ(scene().folds[0][0].points.size(), 10u);
+    ASSERT_EQ(scene().folds[0][0].points.size(), 9u);
   }
   SketchHit pick(const Vec2& design) { return pickSketchPoint(scene(), toPixels(design), view); }
   bool drag(const Vec2& design) { return dragSketchPoint(scene(), toPixels(design), view); }
@@ -105,7 +105,7 @@ TEST_F(SketchEdit, PickFindsLoopPointsThenLoopSegmentsThenStrokePointsThenStroke
     int kind, index, point;
     Vec2 picked;
   };
-  const double step = 2.0 / 9;
+  const double step = 2.0 / 8;
   const Case cases[] = {
       {"loop point", Vec2(3.92, 1.95), true, 0, 2, -1, Vec2(4, 2)},
       {"loop segment", Vec2(2, 0.1), true, 0, 0, 0, Vec2(2, 0)},
