@@ -44,6 +44,20 @@ bool readNumbers(const std::string& content, double* values, int count) {
   return true;
 }
 
+// Whether the stream starts with the project file's declaration, "<?xml version=...?>", after
+// blanks; the stream is left at its start.
+bool beginsLikeProject(std::ifstream& in) {
+  std::string head(64, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  in.clear();
+  in.seekg(0);
+  const size_t start = head.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || head.compare(start, 5, "<?xml") != 0) return false;
+  const size_t close = head.find('>', start);
+  return head.find("version", start) < close;
+}
+
 // Builds the sheet of the patch just read from its sketch (triangulation, mesh and sheet patch,
 // selected) and attaches an empty base geometry to it.
 bool buildLoadedPatch(Workbench& workbench, int patch) {
@@ -114,55 +128,66 @@ class ProjectLoader {
   }
 
  private:
+  // One child element of a PATCH block.
+  struct Element {
+    std::string tag, content;
+  };
+
+  // Reads the whole block first: its own "reso" meshes its patch, wherever the element stands.
   bool readBlock() {
-    for (;;) {
-      const std::string tag = reader_.peekTag();
-      if (tag == "sketchfile") {
-        std::string content;
-        if (!openElement(tag, content)) return false;
-        const std::string file = joinStored(folder_, firstToken(content));
-        const SketchReadStatus status = readSketch(scene_, file);
-        if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
-        if (status != SketchReadStatus::Ok) return false;
-        if (!buildLoadedPatch(workbench_, scene_.patchCount() - 1)) return false;
-        reader_.closeTag();
-      } else if (tag == "aniso") {
-        std::string content;
-        double lengths[2] = {0, 0};
-        if (!needPatch(tag) || !openElement(tag, content)) return false;
-        if (!readNumbers(content, lengths, 2)) return badValue(tag, content);
-        if (!scene_.meshes.empty()) {
-          scene_.meshes.back()->patternAnisoLength = lengths[0];
-          scene_.meshes.back()->widthAnisoLength = lengths[1];
-        }
-        reader_.closeTag();
-      } else if (tag == "reso") {
-        std::string content;
-        double reso = 0;
-        if (!openElement(tag, content)) return false;
-        if (!readNumbers(content, &reso, 1) || !(reso > 0)) return badValue(tag, content);
-        scene_.reso = reso;
-        reader_.closeTag();
-      } else if (tag == "shapefile" || tag == "foldfile") {
-        std::string content;
-        if (!openElement(tag, content)) return false;
-        reader_.closeTag();
-      } else if (tag == "basegeo") {
-        std::string content;
-        if (!needPatch(tag) || !openElement(tag, content)) return false;
-        const std::string file = joinStored(folder_, firstToken(content));
-        if (!readLoadedBaseGeometry(workbench_, file)) {
-          reportMissingFile(file);
-          return false;
-        }
-        reader_.closeTag();
-      } else {
-        if (!needPatch(tag.empty() ? "end of file" : tag)) return false;
-        reader_.closeTag();
-        if (!scene_.meshes.empty()) scene_.meshes.back()->reso = scene_.reso;
-        return true;
-      }
+    std::vector<Element> elements;
+    for (std::string tag = reader_.peekTag(); isBlockElement(tag); tag = reader_.peekTag()) {
+      Element element{tag, ""};
+      if ((tag == "aniso" || tag == "basegeo") && !needPatchOrEarlierSketch(tag, elements)) return false;
+      if (!openElement(tag, element.content)) return false;
+      reader_.closeTag();
+      elements.push_back(std::move(element));
     }
+    for (const Element& element : elements)
+      if (element.tag == "reso" && !readReso(element)) return false;
+    for (const Element& element : elements)
+      if (!applyElement(element)) return false;
+    const std::string end = reader_.peekTag();
+    if (!needPatch(end.empty() ? "end of file" : end)) return false;
+    reader_.closeTag();
+    if (!scene_.meshes.empty()) scene_.meshes.back()->reso = scene_.reso;
+    return true;
+  }
+
+  static bool isBlockElement(const std::string& tag) {
+    return tag == "sketchfile" || tag == "aniso" || tag == "reso" || tag == "shapefile" || tag == "foldfile" ||
+           tag == "basegeo";
+  }
+
+  bool readReso(const Element& element) {
+    double reso = 0;
+    if (!readNumbers(element.content, &reso, 1) || !(reso > 0)) return badValue(element.tag, element.content);
+    scene_.reso = reso;
+    return true;
+  }
+
+  bool applyElement(const Element& element) {
+    if (element.tag == "sketchfile") {
+      const std::string file = joinStored(folder_, firstToken(element.content));
+      const SketchReadStatus status = readSketch(scene_, file);
+      if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
+      return status == SketchReadStatus::Ok && buildLoadedPatch(workbench_, scene_.patchCount() - 1);
+    }
+    if (element.tag == "aniso") {
+      double lengths[2] = {0, 0};
+      if (!readNumbers(element.content, lengths, 2)) return badValue(element.tag, element.content);
+      if (scene_.meshes.empty()) return true;
+      scene_.meshes.back()->patternAnisoLength = lengths[0];
+      scene_.meshes.back()->widthAnisoLength = lengths[1];
+      return true;
+    }
+    if (element.tag == "basegeo") {
+      const std::string file = joinStored(folder_, firstToken(element.content));
+      if (readLoadedBaseGeometry(workbench_, file)) return true;
+      reportMissingFile(file);
+      return false;
+    }
+    return true;  // "reso" is already in force; "shapefile" and "foldfile" mean nothing here
   }
 
   bool openElement(const std::string& tag, std::string& content) {
@@ -173,6 +198,12 @@ class ProjectLoader {
   }
 
   // Elements that change the last patch are meaningless before the first "sketchfile".
+  bool needPatchOrEarlierSketch(const std::string& tag, const std::vector<Element>& earlier) {
+    for (const Element& element : earlier)
+      if (element.tag == "sketchfile") return true;
+    return needPatch(tag);
+  }
+
   bool needPatch(const std::string& tag) {
     if (scene_.patchCount() > 0) return true;
     console().errf("Element <%s> before any sketchfile in %s\n", tag.c_str(), path_.c_str());
@@ -199,10 +230,17 @@ bool loadProject(Workbench& workbench, const std::string& path) {
     console().errf("Failed to open file: %s\n", path.c_str());
     return false;
   }
-  clearScene(*workbench.scene);
+  if (!beginsLikeProject(in)) {
+    console().errf("not a project file: %s\n", path.c_str());
+    return false;
+  }
+  // The folder changes below: a relative path must still name the same files afterwards.
   std::error_code ec;
-  std::filesystem::current_path(projectFolder(path), ec);
-  ProjectLoader loader(workbench, in, path);
+  const std::filesystem::path absolute = std::filesystem::absolute(nativePath(path), ec);
+  const std::string projectPath = ec ? nativePath(path) : absolute.lexically_normal().string();
+  clearScene(*workbench.scene);
+  std::filesystem::current_path(projectFolder(projectPath), ec);
+  ProjectLoader loader(workbench, in, projectPath);
   return loader.run();
 }
 

@@ -1,15 +1,14 @@
 // corvane-cli run as a separate program, as a user or a script runs it.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <limits>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "scene/project_file.h"
 #include "scene/workbench.h"
@@ -122,6 +121,17 @@ TEST(Cli, FailingStepStopsTheRunWithStatusOne) {
   EXPECT_FALSE(fs::exists(dir / "out.xml"));
 }
 
+// A model opened by mistake fails the load before anything is cleared, so the save after it never
+// writes an empty project over the design.
+TEST(Cli, LoadingANonProjectKeepsTheDesignAndFails) {
+  ScratchDir dir;
+  writeFile(dir / "model.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+  const CliRun run = runCli(dir.path(), {kExample, "Load Shapes=model.obj", "Save Shapes=out.xml"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("not a project file: " + (dir / "model.obj").string() + "\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "out.xml"));
+}
+
 TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ScratchDir dir;
   // The load changes directory to the example's folder; the save still lands beside us.
@@ -137,7 +147,8 @@ TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
       ASSERT_EQ(a.outlines[p].size(), b.outlines[p].size());
       for (size_t l = 0; l < a.outlines[p].size(); ++l) expectSameCurve(a.outlines[p][l], b.outlines[p][l], l > 0);
       ASSERT_EQ(a.sewingArcs[p].size(), b.sewingArcs[p].size());
-      for (size_t c = 0; c < a.sewingArcs[p].size(); ++c) expectSameCurve(a.sewingArcs[p][c], b.sewingArcs[p][c], false);
+      for (size_t c = 0; c < a.sewingArcs[p].size(); ++c)
+        expectSameCurve(a.sewingArcs[p][c], b.sewingArcs[p][c], false);
       ASSERT_EQ(a.folds[p].size(), b.folds[p].size());
       for (size_t f = 0; f < a.folds[p].size(); ++f) {
         EXPECT_EQ(a.folds[p][f].closed, b.folds[p][f].closed);
@@ -162,8 +173,9 @@ TEST(Cli, StepsRunLeftToRight) {
   ScratchDir dir;
   writeFile(dir / "p" / "shape2d" / "s.skt", "1 0 0\n3\n0 0\n1 0\n0 1\n");
   writeFile(dir / "p" / "p.xml", "<?xml version=1 ?>\n<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PATCH>\n");
-  const CliRun run = runCli(dir.path(), {"--set", "mesh reso=0.5", "p/p.xml", "Save Shapes=a.xml", "--set=mesh reso=0.75",
-                                      "p/p.xml", "--summary", "Save Shapes=b", "clear", "--summary"});
+  const CliRun run =
+      runCli(dir.path(), {"--set", "mesh reso=0.5", "p/p.xml", "Save Shapes=a.xml", "--set=mesh reso=0.75", "p/p.xml",
+                          "--summary", "Save Shapes=b", "clear", "--summary"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(readFile(dir / "a.xml").find("<reso>0.5</reso>"), std::string::npos);
   EXPECT_NE(readFile(dir / "b.xml").find("<reso>0.75</reso>"), std::string::npos);

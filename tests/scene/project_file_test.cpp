@@ -1,9 +1,9 @@
 #include "scene/project_file.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <numbers>
-
-#include <gtest/gtest.h>
 
 #include "scene/workbench.h"
 #include "support/test_support.h"
@@ -68,7 +68,8 @@ TEST(ProjectFile, SaveWritesTheDocumentedFiles) {
             "<PATCH>\n<sketchfile>shape2d\\bag_0.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n"
             "<PATCH>\n<sketchfile>shape2d\\bag_1.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n");
   EXPECT_EQ(readFile(dir / "shape2d" / "bag_1.skt"), "1 0 0\n3\n0 0\n1 0\n0 1\n");
-  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 44), "2 2 2\n4\n0 0\n4 0\n4 3.12346\n0 3\n4\n1 1\n1 2\n2 2\n");
+  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 44),
+            "2 2 2\n4\n0 0\n4 0\n4 3.12346\n0 3\n4\n1 1\n1 2\n2 2\n");
   // Nothing but the three files: the temporary files are gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shape2d"), fs::directory_iterator()), 2);
@@ -79,10 +80,10 @@ TEST(ProjectFile, SavedProjectLoadsBackToTheSameScene) {
   ScratchDir dir;
   Scene original;
   fillSampleScene(original);
+  original.reso = 100;  // stored with every patch: no resampling, points come back as written
   ASSERT_TRUE(saveProject(original, (dir / "bag.xml").string()));
 
   Workbench wb;
-  wb.sheetParams.meshReso = 100;  // no resampling: points come back as written
   ASSERT_TRUE(loadProject(wb, (dir / "bag.xml").string()));
   const Scene& loaded = *wb.scene;
   ASSERT_EQ(loaded.patchCount(), 2);
@@ -102,29 +103,31 @@ TEST(ProjectFile, SavedProjectLoadsBackToTheSameScene) {
   ASSERT_EQ(loaded.sewingArcs[0].size(), 1u);
   expectNear(loaded.sewingArcs[0][0], original.sewingArcs[0][0]);
   EXPECT_EQ(loaded.selectedPatch, 0);
-  EXPECT_DOUBLE_EQ(loaded.reso, 0.25);
+  EXPECT_DOUBLE_EQ(loaded.reso, 100);
 }
 
-TEST(ProjectFile, FoldStrokesAreResampledWithTheResolutionLeftByThePreviousBlock) {
+TEST(ProjectFile, EachBlockMeshesItsPatchAtItsOwnResolution) {
   ScratchDir dir;
   const std::string sketch = "1 1 0\n4\n-1 -1\n3 -1\n3 1\n-1 1\n2 90 0.5\n0 0\n2 0\n";
-  writeFile(dir / "shape2d" / "a.skt", sketch);
-  writeFile(dir / "shape2d" / "b.skt", sketch);
+  for (const char* name : {"a.skt", "b.skt", "c.skt"}) writeFile(dir / "shape2d" / name, sketch);
+  // The "reso" of a block counts wherever it stands; a block without one keeps the one before.
   writeFile(dir / "p.xml", std::string(kDeclaration) +
                                "<PATCH>\n<sketchfile>shape2d\\a.skt</sketchfile>\n<reso>0.5</reso>\n</PATCH>\n"
-                               "<PATCH>\n<sketchfile>shape2d/b.skt</sketchfile>\n</PATCH>\n");
+                               "<PATCH>\n<reso>0.25</reso>\n<sketchfile>shape2d/b.skt</sketchfile>\n</PATCH>\n"
+                               "<PATCH>\n<sketchfile>shape2d/c.skt</sketchfile>\n</PATCH>\n");
   Workbench wb;
   wb.sheetParams.meshReso = 1.0;
   ConsoleCapture capture;
   ASSERT_TRUE(loadProject(wb, (dir / "p.xml").string())) << capture.all();
-  ASSERT_EQ(wb.scene->patchCount(), 2);
-  // Read at 1.0 (two pieces), then meshed at 1.0: every piece of exactly the resolution is halved.
+  ASSERT_EQ(wb.scene->patchCount(), 3);
+  // The fold, 2 long, in pieces of exactly the resolution.
   EXPECT_EQ(wb.scene->folds[0][0].points.size(), 5u);
-  // Read and meshed at the first block's 0.5: four pieces, halved.
   EXPECT_EQ(wb.scene->folds[1][0].points.size(), 9u);
-  EXPECT_DOUBLE_EQ(wb.scene->reso, 0.5);
+  EXPECT_EQ(wb.scene->folds[2][0].points.size(), 9u);
   EXPECT_DOUBLE_EQ(wb.scene->meshes[0]->reso, 0.5);
-  EXPECT_DOUBLE_EQ(wb.scene->meshes[1]->reso, 0.5);
+  EXPECT_DOUBLE_EQ(wb.scene->meshes[1]->reso, 0.25);
+  EXPECT_DOUBLE_EQ(wb.scene->meshes[2]->reso, 0.25);
+  EXPECT_DOUBLE_EQ(wb.scene->reso, 0.25);
 }
 
 TEST(ProjectFile, ReaderToleratesWhatTheWriterNeverWrites) {
@@ -167,16 +170,22 @@ TEST(ProjectFile, LoadFailuresStopWithTheirMessage) {
   const Case cases[] = {
       {"missing second sketch file", good + "<PATCH><sketchfile>shape2d\\gone.skt</sketchfile></PATCH>" + good,
        "no file \"$/shape2d/gone.skt\" detected\n", 1},
-      {"missing base geometry", "<PATCH><sketchfile>shape2d\\s.skt</sketchfile><basegeo>shape2d\\b.base</basegeo></PATCH>",
+      {"missing base geometry",
+       "<PATCH><sketchfile>shape2d\\s.skt</sketchfile><basegeo>shape2d\\b.base</basegeo></PATCH>",
        "no file \"$/shape2d/b.base\" detected\n", 1},
-      {"closing tag never comes", "<PATCH><sketchfile>shape2d\\s.skt", "Element <sketchfile> of $/p.xml has no closing tag\n", 0},
+      {"closing tag never comes", "<PATCH><sketchfile>shape2d\\s.skt",
+       "Element <sketchfile> of $/p.xml has no closing tag\n", 0},
       {"reso never closed", good + "<PATCH><reso>0.2", "Element <reso> of $/p.xml has no closing tag\n", 1},
-      {"aniso before any sketch", "<PATCH><aniso>1 2</aniso>" + good, "Element <aniso> before any sketchfile in $/p.xml\n", 0},
-      {"basegeo before any sketch", "<PATCH><basegeo>x</basegeo></PATCH>", "Element <basegeo> before any sketchfile in $/p.xml\n", 0},
-      {"closing PATCH before any sketch", "<PATCH></PATCH>" + good, "Element </PATCH> before any sketchfile in $/p.xml\n", 0},
+      {"aniso before any sketch", "<PATCH><aniso>1 2</aniso>" + good,
+       "Element <aniso> before any sketchfile in $/p.xml\n", 0},
+      {"basegeo before any sketch", "<PATCH><basegeo>x</basegeo></PATCH>",
+       "Element <basegeo> before any sketchfile in $/p.xml\n", 0},
+      {"closing PATCH before any sketch", "<PATCH></PATCH>" + good,
+       "Element </PATCH> before any sketchfile in $/p.xml\n", 0},
       {"bad reso", good + "<PATCH><reso>abc</reso></PATCH>", "Bad value \"abc\" in element <reso> of $/p.xml\n", 1},
       {"zero reso", "<PATCH><reso>0</reso></PATCH>", "Bad value \"0\" in element <reso> of $/p.xml\n", 0},
-      {"aniso with one number", good + "<PATCH><aniso>1</aniso></PATCH>", "Bad value \"1\" in element <aniso> of $/p.xml\n", 1},
+      {"aniso with one number", good + "<PATCH><aniso>1</aniso></PATCH>",
+       "Bad value \"1\" in element <aniso> of $/p.xml\n", 1},
       {"malformed sketch", "<PATCH><sketchfile>shape2d\\bad.skt</sketchfile></PATCH>",
        "Bad sketch file $/shape2d/bad.skt: missing fold count\n", 0},
   };
@@ -208,7 +217,8 @@ TEST(ProjectFile, UnreadableProjectLeavesTheSceneUnchanged) {
 TEST(ProjectFile, LoadingDropsTheStaleSelectionAndEntersTheProjectFolder) {
   ScratchDir dir;
   writeFile(dir / "sub" / "shape2d" / "s.skt", kSquare);
-  writeFile(dir / "sub" / "p.xml", std::string(kDeclaration) + "<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PATCH>");
+  writeFile(dir / "sub" / "p.xml",
+            std::string(kDeclaration) + "<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PATCH>");
   Workbench wb;
   Scene& scene = *wb.scene;
   scene.selectedFolds = {3, 7};
@@ -230,9 +240,9 @@ TEST(ProjectFile, LoadingDropsTheStaleSelectionAndEntersTheProjectFolder) {
 TEST(ProjectFile, SavePathsAndFolders) {
   struct Case {
     const char* name;
-    const char* path;      // relative to the scratch folder
-    const char* written;   // the project file that appears
-    const char* sketch;    // the sketch file of patch 0
+    const char* path;     // relative to the scratch folder
+    const char* written;  // the project file that appears
+    const char* sketch;   // the sketch file of patch 0
   };
   const Case cases[] = {
       {"extension appended", "bag", "bag.xml", "shape2d/bag_0.skt"},
