@@ -5,6 +5,7 @@
 #include "fold/angle_diffusion.h"
 #include "fold/deformation_solves.h"
 #include "fold/distortion.h"
+#include "fold/fold_band_scale.h"
 #include "fold/fold_field_setup.h"
 #include "fold/fold_kinematics.h"
 #include "fold/fold_transforms.h"
@@ -77,7 +78,8 @@ void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
   patch.seedVertex = mesh.centerVertex;
   setupFoldField(patch, params, rebuildInfluence);
   for (int k = 0;; ++k) {
-    deformStep(patch, params);
+    const bool deformed = deformStep(patch, params);
+    if (deformed && k == 0 && params.trueFoldAngle) matchFoldTurning(patch, params);
     if (k >= params.extraIter) break;
     buildDiffusionStencil(patch);
     diffuseFoldAngles(patch, params);

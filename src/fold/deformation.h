@@ -16,7 +16,9 @@ bool deformStep(SheetPatch& patch, const SheetParams& params);
 
 // The whole pipeline: the seed becomes the mesh's centre vertex, the fold field is set up
 // (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
-// deformation steps with an angle diffusion and a fold-transform rebuild between them; finally
+// deformation steps with an angle diffusion and a fold-transform rebuild between them; with
+// params.trueFoldAngle the first step is followed by matchFoldTurning, a few more solves that
+// rescale each soft fold's band until it turns by its angle; finally
 // face, split and vertex normals, averageDistortion and
 // updateGaussCurvature. Does nothing without a mesh.
 void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);

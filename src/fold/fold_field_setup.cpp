@@ -1,5 +1,6 @@
 #include "fold/fold_field_setup.h"
 
+#include "fold/fold_band_scale.h"
 #include "fold/fold_influence.h"
 #include "fold/fold_transforms.h"
 #include "fold/foldlet_collect.h"
@@ -20,6 +21,17 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
     patch.foldVertices.push_back(v.idx());
   }
   if (rebuildInfluence) buildFoldInfluence(patch, params);
+  if (params.trueFoldAngle) {
+    buildBandProfile(patch);
+  } else {
+    patch.bandProfile.clear();
+    patch.bandScale.clear();
+  }
+  collectFoldField(patch, params);
+}
+
+void collectFoldField(SheetPatch& patch, const SheetParams& params) {
+  if (!patch.mesh) return;
   if (params.NearestNeiFoldlet)
     nearestFoldlets(patch);
   else

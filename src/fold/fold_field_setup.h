@@ -7,10 +7,14 @@ class SheetPatch;
 struct SheetParams;
 
 // Fold vertices take their fold's tangent as direction and are listed in foldVertices; the
-// influence regions are rebuilt when `rebuildInfluence` is set; then the foldlets are collected
-// (nearestFoldlets with params.NearestNeiFoldlet, collectFoldlets otherwise) and, where foldlets
-// overlap and params.NeiFoldletOpti is set, refined by optimizeNeighbourFoldlets. Ends by
-// rebuilding the fold transforms from the field (rebuildFoldTransforms).
+// influence regions are rebuilt when `rebuildInfluence` is set; with params.trueFoldAngle the
+// folds' band profiles are built (scales 1), otherwise they are dropped; then collectFoldField.
 void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);
+
+// The foldlets are collected (nearestFoldlets with params.NearestNeiFoldlet, collectFoldlets
+// otherwise) and, where foldlets overlap and params.NeiFoldletOpti is set, refined by
+// optimizeNeighbourFoldlets; then the fold transforms are rebuilt from the field
+// (rebuildFoldTransforms).
+void collectFoldField(SheetPatch& patch, const SheetParams& params);
 
 }  // namespace corvane

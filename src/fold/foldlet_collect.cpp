@@ -11,6 +11,14 @@ namespace {
 
 bool isFree(const CSheetMesh& mesh, int v) { return mesh.vertexFoldId(mesh.vertex_handle(v)) == -1; }
 
+// Weight of item k of fold j: its scaled band share where a band profile was built, else its influence weight.
+double itemWeight(const SheetPatch& patch, size_t j, size_t k) {
+  if (j < patch.bandProfile.size() && j < patch.bandScale.size() &&
+      patch.bandProfile[j].size() == patch.influenceItems[j].size())
+    return patch.bandScale[j] * patch.bandProfile[j][k];
+  return patch.influenceWeights[j][k];
+}
+
 }  // namespace
 
 void collectFoldlets(SheetPatch& patch, const SheetParams& params) {
@@ -26,7 +34,7 @@ void collectFoldlets(SheetPatch& patch, const SheetParams& params) {
     const auto& weights = patch.influenceWeights[j];
     for (size_t k = 0; k < items.size() && k < weights.size(); ++k) {
       const int v = items[k].vertex;
-      const double angle = weights[k] * patch.foldAngles[j];
+      const double angle = itemWeight(patch, j, k) * patch.foldAngles[j];
       if (isFree(mesh, v))
         patch.foldletSums[v].addFoldlet({foldletDirAngle(items[k].direction), angle});
       else
@@ -62,7 +70,7 @@ void nearestFoldlets(SheetPatch& patch) {
     const auto& distances = patch.influenceDistances[j];
     for (size_t k = 0; k < items.size() && k < weights.size() && k < distances.size(); ++k) {
       const int v = items[k].vertex;
-      const double angle = weights[k] * patch.foldAngles[j];
+      const double angle = itemWeight(patch, j, k) * patch.foldAngles[j];
       if (!isFree(mesh, v)) {
         patch.foldAngle[v] = angle;
         continue;

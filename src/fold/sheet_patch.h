@@ -73,6 +73,8 @@ class SheetPatch {
   std::vector<std::vector<InfluenceItem>> influenceItems;  // per fold id
   std::vector<std::vector<double>> influenceWeights;       // per fold id
   std::vector<std::vector<double>> influenceDistances;     // per fold id
+  std::vector<std::vector<double>> bandProfile;  // per fold id, parallel to influenceItems: share of the fold's turning
+  std::vector<double> bandScale;                 // per fold id: scale of bandProfile that makes the fold turn by its angle
   bool foldletsOverlap = false;
   std::vector<bool> activeVertices;  // per vertex: taking part in the neighbour optimisation
   LbfgsMinimizer neighbourMinimizer;

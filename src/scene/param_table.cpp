@@ -80,6 +80,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("NeiFoldletOpti", NeiFoldletOpti, Bool);
   SHEET("EigenSummation", EigenSummation, Bool);
   SHEET("XformBlending", XformBlending, Bool);
+  SHEET("true fold angle", trueFoldAngle, Bool);
   b.category("Material", "sew params");
   SHEET("SewMode", SewMode, Enum, {"Free", "Same Normal", "Oppo Normal", "Same Frame"});
   b.category("Material", "Common params");

@@ -230,8 +230,9 @@ TEST(DeformStep, SewnVerticesCoincideInEveryMode) {
   }
 }
 
-//  A 13 x 9 grid with one straight fold up column u = 6, a few units wide: the angle between the
-//  far sides is the fold angle scaled by the summed foldlet weights, 1 + diffuseScale sqrt(n).
+//  A 13 x 9 grid with one straight fold up column u = 6, a few units wide: without "true fold
+//  angle" the angle between the far sides is the fold angle scaled by the summed foldlet weights,
+//  1 + diffuseScale sqrt(n).
 TEST(DeformPatch, WideStraightFoldTurnsBySummedWeights) {
   const struct { double degrees, width; } cases[] = {{30, 2}, {30, 3}, {90, 2}, {90, 3}};
   for (const auto& c : cases) {
@@ -242,7 +243,8 @@ TEST(DeformPatch, WideStraightFoldTurnsBySummedWeights) {
     GridSheet sheet(13, 9, {chain}, {c.degrees * kDegree});
     applyBase(*sheet.mesh);
     setFoldWidthAngle(*sheet.patch, 0, c.width, c.degrees * kDegree);
-    const SheetParams params = testing::gridParams();
+    SheetParams params = testing::gridParams();
+    params.trueFoldAngle = 0;
     deformPatch(*sheet.patch, params, true);
     const CSheetMesh& mesh = *sheet.mesh;
     Vec3 left = Vec3::Zero(), right = Vec3::Zero();

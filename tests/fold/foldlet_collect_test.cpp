@@ -105,6 +105,7 @@ TEST(FoldFieldSetup, FoldVerticesTakeTheTangentAndTheLaterFoldDecidesAtACrossing
     SCOPED_TRACE(nearest);
     SheetParams params;
     params.NearestNeiFoldlet = nearest;
+    params.trueFoldAngle = 0;  // the influence weights, not the band profile
     setupFoldField(patch, params, true);
     EXPECT_EQ(patch.foldVertices, (std::vector<int>{1, 3, 5, 7}));
     for (int v : {1, 3, 5, 7}) EXPECT_EQ(patch.foldDir[v], sheet.mesh->foldTangent(sheet.mesh->vertex_handle(v)));

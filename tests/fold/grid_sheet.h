@@ -1,8 +1,11 @@
 #pragma once
 // Small triangulated grids with fold lines along grid edges, for the fold-field tests.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,52 @@ inline TriangulationResult gridTriangulation(int columns, int rows, const std::v
     for (size_t k = 0; k + 1 < folds[f].size(); ++k) {
       t.segments.push_back({folds[f][k], folds[f][k + 1]});
       t.segmentMarkers.push_back(kFoldMarkerBase + static_cast<int>(f));
+    }
+  return t;
+}
+
+// A width x height panel meshed at about `spacing`, irregular as a triangulator leaves it: grid
+// points moved by up to 0.3 spacing each way (the same every run), border points only along the
+// border, each cell split along its shorter diagonal; `folds` straight folds up the panel, evenly
+// spaced (one fold: u = width / 2), numbered left to right, whose points move only along them. The
+// count of cells across is rounded to a multiple of folds + 1.
+//
+//   +--+--+--+--+      a fold runs up a column of points
+//   | /|\ | /|\ |
+//   +--+--+--+--+
+inline TriangulationResult jitteredPanel(double width, double height, double spacing, int folds = 1) {
+  const int pieces = folds + 1;
+  const int cells = pieces * std::max(1, static_cast<int>(std::lround(width / spacing / pieces)));
+  const int columns = cells + 1;
+  const int rows = std::max(1, static_cast<int>(std::lround(height / spacing))) + 1;
+  const double dx = width / cells, dy = height / (rows - 1);
+  auto foldColumn = [&](int c) { return c % (cells / pieces) == 0; };
+  std::mt19937 random(7);
+  auto jitter = [&random](double step) { return 0.3 * step * (2.0 * random() / random.max() - 1.0); };
+  TriangulationResult t;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const double jx = jitter(dx), jy = jitter(dy);
+      const bool fixedX = foldColumn(c), fixedY = r == 0 || r == rows - 1;
+      t.points.push_back(Vec2(c * dx + (fixedX ? 0 : jx), r * dy + (fixedY ? 0 : jy)));
+      t.pointMarkers.push_back(0);
+    }
+  for (int r = 0; r + 1 < rows; ++r)
+    for (int c = 0; c + 1 < columns; ++c) {
+      const int a = r * columns + c, b = a + 1, d = a + columns, e = d + 1;
+      if ((t.points[e] - t.points[a]).norm() <= (t.points[d] - t.points[b]).norm()) {
+        t.triangles.push_back({a, b, e});
+        t.triangles.push_back({a, e, d});
+      } else {
+        t.triangles.push_back({a, b, d});
+        t.triangles.push_back({b, e, d});
+      }
+    }
+  for (int f = 0; f < folds; ++f)
+    for (int r = 0; r + 1 < rows; ++r) {
+      const int a = r * columns + (f + 1) * cells / pieces;
+      t.segments.push_back({a, a + columns});
+      t.segmentMarkers.push_back(kFoldMarkerBase + f);
     }
   return t;
 }
