@@ -12,6 +12,7 @@
 #include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -144,11 +145,12 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
 bool CSheetMesh::loadMeshFile(std::string path) { return readSheetMeshFile(*this, path); }
 
 bool CSheetMesh::saveMeshFile(std::string path) {
-  std::string text;
+  NumberText text;
   appendVertexLines(*this, text);
   appendUvLines(*this, text);
   appendFaceLines(*this, 0, true, text);
-  if (!writeTextFile(path, text)) {
+  if (!checkFiniteText(text, path)) return false;
+  if (!writeTextFile(path, text.str())) {
     console().outf("Failed to save file to : %s\n", path.c_str());
     return false;
   }
