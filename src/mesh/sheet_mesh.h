@@ -120,6 +120,9 @@ class CSheetMesh : public MeshModel {
   // face index, or -1 (weights untouched). The index behind it is built on the first call and
   // dropped whenever `uv`, the face centres or the connectivity change.
   int locateFace(const Vec2& point, double weights[3], bool allowNearest) const;
+  // The uv of the face's first three corners in circulation order from its halfedge (the
+  // to-vertex of that halfedge first).
+  std::array<Vec2, 3> uvTriangle(OpenMesh::FaceHandle f) const;
   // Face normals (OpenMesh), then one normalised normal per fold-vertex sector; entries shorter
   // than 1e-6 become zero.
   void updateSplitNormals();
