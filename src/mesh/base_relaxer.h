@@ -72,7 +72,7 @@ std::vector<std::array<int, 2>> coincidentPairs(const std::vector<Vec3>& points,
 // (bboxMin/bboxMax): each sample is interpolated in the face that contains it, or extrapolated from
 // the face with the nearest centre (faceCenter2d). `usableFaces`, when not empty, holds per face 1
 // for the faces that may be used (faces of zero uv area must not be). False, leaving `grid` empty,
-// when no face may be used or fewer than two rows or columns are asked for.
+// when no face may be used, the box is not finite or fewer than two rows or columns are asked for.
 bool gridizeSheet(const CSheetMesh& mesh, int rows, int columns, BaseGrid& grid,
                   const std::vector<char>& usableFaces = {});
 

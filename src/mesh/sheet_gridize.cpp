@@ -29,6 +29,10 @@ bool gridizeSheet(const CSheetMesh& mesh, int rows, int columns, BaseGrid& grid,
       const Vec2 sample(mesh.bboxMin.x() + i * du, mesh.bboxMin.y() + j * dv);
       int k = index.containing(sample);
       if (k < 0) k = index.nearestCenter(sample);
+      if (k < 0) {  // a sample that is not finite
+        grid.clear();
+        return false;
+      }
       const auto& t = index.triangle(k);
       const auto w = barycentricWeights(sample, t[0], t[1], t[2]);
       OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(used[k]);

@@ -18,6 +18,11 @@ UvLayoutCheck checkUvLayout(const CSheetMesh& mesh, const std::vector<char>& tex
   UvLayoutCheck check;
   check.faces = static_cast<int>(mesh.n_faces());
   check.usable.assign(mesh.n_faces(), 0);
+  for (OpenMesh::VertexHandle v : mesh.vertices())
+    if (isTextured(textured, v)) {
+      ++check.textured;
+      check.nonFiniteUv += !mesh.uv(v).allFinite();
+    }
   Vec2 low = Vec2::Constant(INFINITY), high = -low;
   for (OpenMesh::FaceHandle f : mesh.faces())
     for (OpenMesh::VertexHandle v : mesh.fv_range(f))

@@ -16,6 +16,8 @@ struct UvLayoutCheck {
   int faces = 0;
   int untextured = 0;        // faces with a corner no "vt" line reached
   int zeroArea = 0;          // other faces whose uv area counts as zero (or is not finite)
+  int textured = 0;          // vertices a "vt" line reached
+  int nonFiniteUv = 0;       // of those, vertices whose uv is not finite
   std::vector<char> usable;  // per face: 1 when it is neither
   int usableCount() const { return faces - untextured - zeroArea; }
 };

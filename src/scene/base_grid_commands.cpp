@@ -46,6 +46,11 @@ bool usableLayout(const UvLayoutCheck& layout, const MeshFileCounts& counts, con
     console().errf("%s: no texture coordinates\n", path.c_str());
     return false;
   }
+  if (layout.nonFiniteUv > 0) {
+    console().errf("%s: %d of %d texture coordinates are not finite\n", path.c_str(), layout.nonFiniteUv,
+                   layout.textured);
+    return false;
+  }
   std::string reasons = facesWith(layout.untextured, layout.faces, "corners without texture coordinates");
   const std::string flat = facesWith(layout.zeroArea, layout.faces, "zero texture area");
   if (!reasons.empty() && !flat.empty()) reasons += "; ";
@@ -94,7 +99,11 @@ bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
     return false;
   }
   BaseGrid grid;
-  return gridizeSheet(mesh, kGridRows, kGridColumns, grid, layout.usable) && writeBaseGridFile(grid, objPath + ".base");
+  if (!gridizeSheet(mesh, kGridRows, kGridColumns, grid, layout.usable)) {
+    console().errf("%s: the grid cannot be sampled from its faces\n", objPath.c_str());
+    return false;
+  }
+  return writeBaseGridFile(grid, objPath + ".base");
 }
 
 }  // namespace corvane

@@ -18,7 +18,8 @@ bool createBaseGrid(const std::string& path);
 // counts). Returns false, with a message naming the OBJ, when:
 // - the OBJ cannot be read (auxMesh is then dropped; the reader prints why);
 // - it has no faces ("<obj> has no faces to grid");
-// - it has no "vt" line ("<obj>: no texture coordinates");
+// - it has no "vt" line ("<obj>: no texture coordinates") or one that is not finite ("<obj>: N of
+//   M texture coordinates are not finite");
 // - no face is left to grid ("<obj>: N of M faces have zero texture area", or "... have corners
 //   without texture coordinates", or both joined by "; ");
 // - a point is not finite after the relaxation ("<obj>: N of M vertices are not finite after the

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "mesh/sheet_mesh.h"
 
 namespace corvane {
@@ -48,6 +50,16 @@ TEST(UvLayoutCheck, FacesWithACornerNoTextureLineReachedAreNotUsable) {
     EXPECT_EQ(check.zeroArea, 0);
     EXPECT_EQ(check.usable, (std::vector<char>{1, 1, 0}));
   }
+}
+
+TEST(UvLayoutCheck, CountsTexturedVerticesWhoseUvIsNotFinite) {
+  CSheetMesh mesh = squareWithSliver(1, 0.5);
+  mesh.setUv(VH(4), Vec2(INFINITY, 0.5));
+  mesh.setUv(VH(3), Vec2(0, NAN));
+  const UvLayoutCheck check = checkUvLayout(mesh, {1, 1, 1, 0, 1});
+  EXPECT_EQ(check.textured, 4);
+  EXPECT_EQ(check.nonFiniteUv, 1);  // vertex 3 has no "vt": its uv is nobody's
+  EXPECT_EQ(check.usable, (std::vector<char>{1, 0, 0}));
 }
 
 }  // namespace

@@ -230,7 +230,10 @@ TEST(BaseGeometry, LoadRelaxGridizeRefusesAModelWithoutAUsableTextureLayout) {
        "4 of 4 faces have corners without texture coordinates"},
       {"vt all alike", v + repeated("vt 0.5 0.5\n", 6) + f, "4 of 4 faces have zero texture area"},
       {"vt on a line", v + repeated("vt 0 0\nvt 1 0\nvt 2 0\n", 2) + f, "4 of 4 faces have zero texture area"},
-      {"vt not numbers", v + repeated("vt nan 0\n", 6) + f, "4 of 4 faces have zero texture area"},
+      {"vt not numbers", v + repeated("vt nan 0\n", 6) + f, "6 of 6 texture coordinates are not finite"},
+      // One infinite corner would stretch the sampled box without end.
+      {"one vt infinite", v + "vt 0 0\nvt 1 0\nvt inf 0\nvt 0 1\nvt 1 1\nvt 2 1\n" + f,
+       "1 of 6 texture coordinates are not finite"},
       {"vt of the first three vertices only", v + "vt 0 0\nvt 1 0\nvt 2 0\n" + f,
        "4 of 4 faces have corners without texture coordinates"},
   };
