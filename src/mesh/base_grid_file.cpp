@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "mesh/obj_text.h"
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -44,28 +44,21 @@ bool badFile(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-bool formatBaseGrid(const BaseGrid& grid, std::string& text) {
+bool formatBaseGrid(const BaseGrid& grid, NumberText& text) {
   if (grid.empty()) return false;
   const size_t columns = grid[0].size();
   for (const auto& row : grid)
     if (row.size() < columns) return false;
-  text += std::to_string(grid.size()) + " " + std::to_string(columns) + "\n";
+  text << grid.size() << ' ' << columns << '\n';
   for (const auto& row : grid)
-    for (size_t j = 0; j < columns; ++j) {
-      appendNumber(text, row[j].x());
-      text += ' ';
-      appendNumber(text, row[j].y());
-      text += ' ';
-      appendNumber(text, row[j].z());
-      text += '\n';
-    }
+    for (size_t j = 0; j < columns; ++j) text << row[j].x() << ' ' << row[j].y() << ' ' << row[j].z() << '\n';
   return true;
 }
 
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
-  std::string text;
-  if (!formatBaseGrid(grid, text)) return false;
-  if (!writeTextFile(path, text)) {
+  NumberText text;
+  if (!formatBaseGrid(grid, text) || !checkFiniteText(text, path)) return false;
+  if (!writeTextFile(path, text.str())) {
     console().outf("Failed to save file to : %s\n", path.c_str());
     return false;
   }

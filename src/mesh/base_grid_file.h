@@ -4,16 +4,19 @@
 #include <string>
 
 #include "mesh/base_grid.h"
+#include "numerics/number_text.h"
 
 namespace corvane {
 
 // Appends the file text of `grid` to `text` (numbers as "%g"), C taken from row 0. False, appending
-// nothing, when the grid has no rows or a row is shorter than row 0.
-bool formatBaseGrid(const BaseGrid& grid, std::string& text);
+// nothing, when the grid has no rows or a row is shorter than row 0; `text` remembers points that
+// are not finite.
+bool formatBaseGrid(const BaseGrid& grid, NumberText& text);
 
 // Writes `grid` to `path` (an existing file is replaced only when every write succeeded). False
-// without a message when the grid has no rows or a short row; prints "Failed to save file to :
-// <path>" and returns false when the file cannot be written.
+// without a message when the grid has no rows or a short row; false with "<path>: not written:
+// ..." (checkFiniteText) when a point is not finite; prints "Failed to save file to : <path>" and
+// returns false when the file cannot be written. Nothing is written on failure.
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path);
 
 // Reads the base-grid file at `path` into `grid` (any white space between numbers). False without

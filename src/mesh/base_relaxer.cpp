@@ -76,11 +76,12 @@ void BaseRelaxer::buildClusters() {
                        mesh.to_vertex_handle(mesh.next_halfedge_handle(h1)).idx()};
     Vec3 center = Vec3::Zero();
     for (int k : cluster.members) {
-      RelaxParticle& p = particles_[k];
-      ++p.clusterCount;
-      cluster.totalMass += static_cast<float>(p.mass);
-      center += p.mass * mesh.basePos(OpenMesh::VertexHandle(k));
+      cluster.totalMass += static_cast<float>(particles_[k].mass);
+      center += particles_[k].mass * mesh.basePos(OpenMesh::VertexHandle(k));
     }
+    // Four members without area (a model's flat or doubled faces) have no centre to match.
+    if (!(cluster.totalMass > 0)) continue;
+    for (int k : cluster.members) ++particles_[k].clusterCount;
     center /= cluster.totalMass;
     for (int m = 0; m < 4; ++m)
       cluster.restOffsets[m] = mesh.basePos(OpenMesh::VertexHandle(cluster.members[m])) - center;

@@ -41,8 +41,9 @@ class BaseRelaxer {
 
   // Particles from the mesh (mass one third of the area of the faces around the vertex), locks
   // vertex pairs closer than 0.001 x reso (both keep their place), builds one cluster per interior
-  // edge once, runs `params.iter` steps with `tStep`, `gravity`, `stiffness` and `speedDamp`, and
-  // copies the positions into the mesh points. A particle in no cluster keeps its position.
+  // edge once (leaving out clusters whose members have no mass between them), runs `params.iter`
+  // steps with `tStep`, `gravity`, `stiffness` and `speedDamp`, and copies the positions into the
+  // mesh points. A particle in no cluster keeps its position.
   void relax(const SheetParams& params);
 
   const std::vector<RelaxParticle>& particles() const { return particles_; }
@@ -69,8 +70,10 @@ std::vector<std::array<int, 2>> coincidentPairs(const std::vector<Vec3>& points,
 
 // Samples the mesh's current points on `rows` x `columns` points spread over its uv bounding box
 // (bboxMin/bboxMax): each sample is interpolated in the face that contains it, or extrapolated from
-// the face with the nearest centre. False, leaving `grid` empty, when the mesh has no faces or
-// fewer than two rows or columns are asked for.
-bool gridizeSheet(const CSheetMesh& mesh, int rows, int columns, BaseGrid& grid);
+// the face with the nearest centre (faceCenter2d). `usableFaces`, when not empty, holds per face 1
+// for the faces that may be used (faces of zero uv area must not be). False, leaving `grid` empty,
+// when no face may be used, the box is not finite or fewer than two rows or columns are asked for.
+bool gridizeSheet(const CSheetMesh& mesh, int rows, int columns, BaseGrid& grid,
+                  const std::vector<char>& usableFaces = {});
 
 }  // namespace corvane

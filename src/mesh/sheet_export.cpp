@@ -1,10 +1,11 @@
 #include "mesh/obj_text.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
 bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::string& path) {
-  std::string text;
+  NumberText text;
   for (const CSheetMesh* mesh : meshes)
     if (mesh) appendVertexLines(*mesh, text);
   for (const CSheetMesh* mesh : meshes)
@@ -15,7 +16,7 @@ bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::
     appendFaceLines(*mesh, offset, false, text);
     offset += static_cast<int>(mesh->n_vertices());
   }
-  return writeTextFile(path, text);
+  return checkFiniteText(text, path) && writeTextFile(path, text.str());
 }
 
 }  // namespace corvane

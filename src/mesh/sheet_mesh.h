@@ -84,12 +84,14 @@ class CSheetMesh : public MeshModel {
   // prints "Read mesh <path> failed!" and returns false, keeping what was read before the fault.
   bool loadMeshFile(std::string path) override;
   // Writes "v" lines (current points), "vt" lines (`uv`) and "f a/a b/b c/c" lines. Prints
-  // "Failed to save file to : <path>" and returns false when the file cannot be written; a
-  // failed write never replaces an existing file.
+  // "Failed to save file to : <path>" and returns false when the file cannot be written, and
+  // "<path>: not written: ..." when a number is not finite; a failed write never replaces an
+  // existing file.
   bool saveMeshFile(std::string path) override;
   // Writes `baseGrid` as a base-grid file ("R C", then R x C points). False, writing nothing, when
-  // there is no grid, it has no rows or a row is shorter than row 0; prints "Failed to save file
-  // to : <path>" when the file cannot be written.
+  // there is no grid, it has no rows or a row is shorter than row 0; prints "<path>: not written:
+  // ..." when a point is not finite and "Failed to save file to : <path>" when the file cannot be
+  // written.
   bool saveBaseGrid(std::string path) override;
 
   // --- Set-up and queries
@@ -118,6 +120,9 @@ class CSheetMesh : public MeshModel {
   // face index, or -1 (weights untouched). The index behind it is built on the first call and
   // dropped whenever `uv`, the face centres or the connectivity change.
   int locateFace(const Vec2& point, double weights[3], bool allowNearest) const;
+  // The uv of the face's first three corners in circulation order from its halfedge (the
+  // to-vertex of that halfedge first).
+  std::array<Vec2, 3> uvTriangle(OpenMesh::FaceHandle f) const;
   // Face normals (OpenMesh), then one normalised normal per fold-vertex sector; entries shorter
   // than 1e-6 become zero.
   void updateSplitNormals();
@@ -231,7 +236,8 @@ class CSheetMesh : public MeshModel {
 // OBJ file: all "v" lines (current points), then all "vt" lines (`uv`), then the faces, each mesh's
 // vertices numbered after those of the meshes before it, so a vertex's texture index equals its
 // vertex index. An empty list gives an empty file. Returns false without a message, leaving any
-// existing file untouched, when the file cannot be written. (sheet_export.cpp)
+// existing file untouched, when the file cannot be written; with "<path>: not written: ..." when a
+// number is not finite. (sheet_export.cpp)
 bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::string& path);
 
 }  // namespace corvane

@@ -12,6 +12,7 @@
 #include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -76,6 +77,7 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
   MeshFileCounts local;
   MeshFileCounts& c = counts ? *counts : local;
   c = MeshFileCounts();
+  c.textured.assign(mesh.n_vertices(), 0);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     console().out("Read mesh " + path + " failed!\n");
@@ -85,7 +87,6 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
   std::string line;
   std::vector<int> corners;
   std::vector<OpenMesh::VertexHandle> handles;
-  size_t uvLines = 0;
   for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
     size_t pos = 0;
     while (pos < line.size() && isBlank(line[pos])) ++pos;
@@ -100,13 +101,17 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
       double xyz[3] = {0, 0, 0};
       for (double& value : xyz) readNumber(line, pos, value, true);
       mesh.addSheetVertex(Vec3(xyz[0], xyz[1], xyz[2]));
+      c.textured.push_back(0);
     } else if (startsWith("vt", 2, true)) {
       pos += 2;
       double uv[2] = {0, 0};
       for (double& value : uv) readNumber(line, pos, value, true);
       // Texture coordinates bind to vertices by order; one ahead of its vertex has nowhere to go.
-      if (uvLines < mesh.n_vertices()) mesh.setUv(mesh.vertex_handle(static_cast<int>(uvLines)), Vec2(uv[0], uv[1]));
-      ++uvLines;
+      const size_t k = static_cast<size_t>(c.textureLines++);
+      if (k < mesh.n_vertices()) {
+        mesh.setUv(mesh.vertex_handle(static_cast<int>(k)), Vec2(uv[0], uv[1]));
+        c.textured[k] = 1;
+      }
     } else if (startsWith("f", 1, true)) {
       if (!readCorners(line, pos + 1, mesh.n_vertices(), corners)) {
         console().errf("Error! Bad vertex reference in Line%d\n", lineNumber);
@@ -127,7 +132,8 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
         ++c.skippedFaces;
         continue;
       }
-      if (!mesh.addSheetFace(handles).is_valid()) ++c.refusedFaces;
+      for (size_t k = 1; k + 1 < handles.size(); ++k, ++c.triangles)
+        if (!mesh.addSheetFace({handles[0], handles[k], handles[k + 1]}).is_valid()) ++c.refusedTriangles;
     }
   }
   if (in.bad()) {
@@ -144,11 +150,12 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
 bool CSheetMesh::loadMeshFile(std::string path) { return readSheetMeshFile(*this, path); }
 
 bool CSheetMesh::saveMeshFile(std::string path) {
-  std::string text;
+  NumberText text;
   appendVertexLines(*this, text);
   appendUvLines(*this, text);
   appendFaceLines(*this, 0, true, text);
-  if (!writeTextFile(path, text)) {
+  if (!checkFiniteText(text, path)) return false;
+  if (!writeTextFile(path, text.str())) {
     console().outf("Failed to save file to : %s\n", path.c_str());
     return false;
   }

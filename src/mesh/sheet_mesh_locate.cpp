@@ -11,14 +11,20 @@ const UvFaceIndex& CSheetMesh::uvIndex() const {
     std::vector<std::array<Vec2, 3>> triangles(n_faces());
     std::vector<Vec2> centers(n_faces());
     for (OpenMesh::FaceHandle f : faces()) {
-      OpenMesh::HalfedgeHandle h = halfedge_handle(f);
-      for (int corner = 0; corner < 3; ++corner, h = next_halfedge_handle(h))
-        triangles[f.idx()][corner] = property(uv_, to_vertex_handle(h));
+      triangles[f.idx()] = uvTriangle(f);
       centers[f.idx()] = property(faceCenter2d_, f);
     }
     uvIndex_.index = std::make_unique<UvFaceIndex>(std::move(triangles), std::move(centers));
   }
   return *uvIndex_.index;
+}
+
+std::array<Vec2, 3> CSheetMesh::uvTriangle(OpenMesh::FaceHandle f) const {
+  std::array<Vec2, 3> corners;
+  OpenMesh::HalfedgeHandle h = halfedge_handle(f);
+  for (int corner = 0; corner < 3; ++corner, h = next_halfedge_handle(h))
+    corners[corner] = property(uv_, to_vertex_handle(h));
+  return corners;
 }
 
 int CSheetMesh::locateFace(const Vec2& point, double weights[3], bool allowNearest) const {

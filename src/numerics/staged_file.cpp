@@ -1,9 +1,9 @@
 #include "numerics/staged_file.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
-
-#include <unistd.h>
 
 namespace corvane {
 
@@ -38,6 +38,13 @@ bool StagedFile::commit() {
   std::filesystem::rename(temporary_, target_, ec);
   committed_ = !ec;
   return committed_;
+}
+
+bool writeTextFile(const std::string& path, const std::string& text) {
+  StagedFile file(path);
+  if (!file.isOpen()) return false;
+  file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  return file.finish() && file.commit();
 }
 
 }  // namespace corvane

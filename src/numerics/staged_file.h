@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <locale>
+#include <string>
 
 namespace corvane {
 
@@ -34,5 +35,9 @@ class StagedFile {
   bool finished_ = false;
   bool committed_ = false;
 };
+
+// Writes `text` to `path` through a staged file, so a failed write leaves any existing file
+// untouched; false (without a message) when the file cannot be written.
+bool writeTextFile(const std::string& path, const std::string& text);
 
 }  // namespace corvane

@@ -13,9 +13,18 @@ bool createBaseGrid(const std::string& path);
 
 // "loadRelaxGridize": loads the OBJ at `objPath` (its "vt" lines are the flat layout) into a new
 // auxMesh of the workbench, relaxes it toward that layout with the workbench's SheetParams, samples
-// it on 31 x 51 points over its uv box and writes them to objPath + ".base". Returns false when the
-// OBJ cannot be read (auxMesh is then dropped; the reader prints why), when it has no faces, or
-// when the ".base" file cannot be written ("Failed to save file to : <path>").
+// it on 31 x 51 points over its uv box and writes them to objPath + ".base". Faces with a corner
+// no "vt" line reached or of zero uv area are left out of the sampling (a note names their
+// counts). Returns false, with a message naming the OBJ, when:
+// - the OBJ cannot be read (auxMesh is then dropped; the reader prints why);
+// - it has no faces ("<obj> has no faces to grid");
+// - it has no "vt" line ("<obj>: no texture coordinates") or one that is not finite ("<obj>: N of
+//   M texture coordinates are not finite");
+// - no face is left to grid ("<obj>: N of M faces have zero texture area", or "... have corners
+//   without texture coordinates", or both joined by "; ");
+// - a point is not finite after the relaxation ("<obj>: N of M vertices are not finite after the
+//   relaxation");
+// - the ".base" file cannot be written (writeBaseGridFile's messages).
 bool loadRelaxGridize(Workbench& workbench, const std::string& objPath);
 
 }  // namespace corvane

@@ -1,13 +1,13 @@
 #include "scene/border_reshape.h"
 
 #include <cmath>
-#include <fstream>
-#include <locale>
 #include <vector>
 
 #include "numerics/console.h"
 #include "numerics/linear_solver.h"
+#include "numerics/number_text.h"
 #include "numerics/sparse_conversion.h"
+#include "numerics/staged_file.h"
 #include "scene/seam_arcs.h"
 
 namespace corvane {
@@ -48,14 +48,13 @@ std::vector<std::vector<double>> reshapeEquations(const SewingState& state) {
 }
 
 void writeEquations(const std::vector<std::vector<double>>& rows, const std::string& path) {
-  std::ofstream out(path);
-  out.imbue(std::locale::classic());
+  NumberText out;
   for (const auto& row : rows) {
     for (double value : row) out << value << ' ';
     out << '\n';
   }
-  out.close();
-  if (!out) console().errf("Failed to save file to : %s\n", path.c_str());
+  if (checkFiniteText(out, path) && !writeTextFile(path, out.str()))
+    console().errf("Failed to save file to : %s\n", path.c_str());
 }
 
 // The equations as columns (rows 0 .. n-2 coefficients, rows n-1 and n the constants), the form

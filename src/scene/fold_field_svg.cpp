@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "numerics/jet_colormap.h"
+#include "numerics/number_text.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -25,11 +26,7 @@ std::string jetHex(double angle) {
 }  // namespace
 
 bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const std::string& path) {
-  std::ofstream out(path);
-  if (!out) {
-    console().errf("Failed to save file to : %s\n", path.c_str());
-    return false;
-  }
+  NumberText out;
   Vec2 low = Vec2::Constant(std::numeric_limits<double>::max()), high = -low;
   for (auto v : mesh.vertices()) {
     low = low.cwiseMin(mesh.uv(v));
@@ -55,12 +52,13 @@ bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const st
     const Vec2 p = mesh.uv(v);
     const Vec2 d = i < static_cast<int>(patch.foldDir.size()) ? Vec2(glyph * patch.foldDir[i]) : Vec2::Zero();
     const double angle = i < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[i] : 0.0;
+    out.check(angle);
     out << "<line x1=\"" << x(p.x() - d.x()) << "\" y1=\"" << y(p.y() - d.y()) << "\" x2=\"" << x(p.x() + d.x())
         << "\" y2=\"" << y(p.y() + d.y()) << "\" stroke=\"" << jetHex(angle) << "\"/>\n";
   }
   out << "</g>\n</svg>\n";
-  out.close();
-  if (!out) {
+  if (!checkFiniteText(out, path)) return false;
+  if (!writeTextFile(path, out.str())) {
     console().errf("Failed to save file to : %s\n", path.c_str());
     return false;
   }

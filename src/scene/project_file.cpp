@@ -10,6 +10,7 @@
 #include "mesh/apply_base.h"
 #include "mesh/base_grid_file.h"
 #include "numerics/console.h"
+#include "numerics/number_text.h"
 #include "numerics/staged_file.h"
 #include "scene/fold_params.h"
 #include "scene/patch_sheet.h"
@@ -80,17 +81,23 @@ bool readLoadedBaseGeometry(Workbench& workbench, const std::string& path) {
   return true;
 }
 
+// Writes `text` to a staged file for `path` and finishes it; null when that fails.
+std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string& path) {
+  auto file = std::make_unique<StagedFile>(path);
+  if (!file->isOpen()) return nullptr;
+  file->stream().write(text.str().data(), static_cast<std::streamsize>(text.str().size()));
+  return file->finish() ? std::move(file) : nullptr;
+}
+
 // Stages the base grid of `mesh` at `path` when it has one with rows; prints "save baseGeo <path>
 // failed" when that grid cannot be written. Returns the staged file, or null.
 std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
   if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
-  std::string text;
-  auto file = std::make_unique<StagedFile>(path);
-  if (formatBaseGrid(*mesh->baseGrid, text) && file->isOpen()) {
-    file->stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file->finish()) return file;
+  NumberText text;
+  if (formatBaseGrid(*mesh->baseGrid, text) && checkFiniteText(text, path)) {
+    if (auto file = stageText(text, path)) return file;
+    console().errf("Failed to save file to : %s\n", path.c_str());
   }
-  if (!text.empty()) console().errf("Failed to save file to : %s\n", path.c_str());
   console().errf("save baseGeo %s failed\n", path.c_str());
   return nullptr;
 }
@@ -257,17 +264,21 @@ bool saveProject(const Scene& scene, const std::string& path) {
     console().errf("Failed to save file to : %s\n", projectFile.c_str());
     return false;
   }
-  std::ostream& out = project.stream();
+  NumberText out;
   out << "<?xml version=1 ?>\n";
 
   std::vector<std::unique_ptr<StagedFile>> staged;  // sketch and base-grid files
   for (int i = 0; i < scene.patchCount(); ++i) {
     const std::string sketchName = storedPatchFile(name, i, ".skt");
     const std::string sketchPath = joinStored(folder, sketchName);
-    auto sketch = std::make_unique<StagedFile>(sketchPath);
-    if (sketch->isOpen()) writeSketch(sketch->stream(), i, scene);
-    if (!sketch->isOpen() || !sketch->finish()) {
-      console().errf("Failed to save file to : %s\n", sketchPath.c_str());
+    NumberText sketchText;
+    writeSketch(sketchText, i, scene);
+    std::unique_ptr<StagedFile> sketch;
+    if (checkFiniteText(sketchText, sketchPath)) {
+      sketch = stageText(sketchText, sketchPath);
+      if (!sketch) console().errf("Failed to save file to : %s\n", sketchPath.c_str());
+    }
+    if (!sketch) {
       console().errf("save sketches %s failed\n", sketchPath.c_str());
       return false;
     }
@@ -284,6 +295,8 @@ bool saveProject(const Scene& scene, const std::string& path) {
     if (base) staged.push_back(std::move(base));
   }
 
+  if (!checkFiniteText(out, projectFile)) return false;
+  project.stream().write(out.str().data(), static_cast<std::streamsize>(out.str().size()));
   if (!project.finish()) {
     console().errf("Failed to save file to : %s\n", projectFile.c_str());
     return false;

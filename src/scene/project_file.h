@@ -16,7 +16,9 @@ bool loadProject(Workbench& workbench, const std::string& path);
 
 // Writes the scene as a project at `path` (".xml" appended when the file name has no extension),
 // creating "shape2d" when missing. Every file is written in full before any replaces its previous
-// version: a failed save reports the failure and leaves the previous files untouched.
+// version: a failed save reports the failure and leaves the previous files untouched. A sketch or
+// the project file with a number that is not finite fails the save ("<file>: not written: ...");
+// such a base grid is left out of the project like any grid that cannot be written.
 bool saveProject(const Scene& scene, const std::string& path);
 
 }  // namespace corvane

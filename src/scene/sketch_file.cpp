@@ -23,7 +23,8 @@ class NumberReader {
     if (!next(token, what)) return false;
     char* end = nullptr;
     value = std::strtoll(token.c_str(), &end, 10);
-    if (end != token.c_str() + token.size() || value < 0) return fail(std::string("bad ") + what + " \"" + token + "\"");
+    if (end != token.c_str() + token.size() || value < 0)
+      return fail(std::string("bad ") + what + " \"" + token + "\"");
     return true;
   }
 
@@ -151,7 +152,7 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
 
 bool readSketchFile(Scene& scene, const std::string& path) { return readSketch(scene, path) == SketchReadStatus::Ok; }
 
-void writeSketch(std::ostream& out, int patch, const Scene& scene) {
+void writeSketch(NumberText& out, int patch, const Scene& scene) {
   const auto& loops = scene.outlines[patch];
   const auto& strokes = scene.folds[patch];
   const auto& arcs = scene.sewingArcs[patch];
@@ -175,11 +176,10 @@ void writeSketch(std::ostream& out, int patch, const Scene& scene) {
 }
 
 bool writeSketchFile(int patch, const Scene& scene, const std::string& path) {
-  StagedFile file(path);
-  if (file.isOpen()) {
-    writeSketch(file.stream(), patch, scene);
-    if (file.commit()) return true;
-  }
+  NumberText text;
+  writeSketch(text, patch, scene);
+  if (!checkFiniteText(text, path)) return false;
+  if (writeTextFile(path, text.str())) return true;
   console().errf("Failed to save file to : %s\n", path.c_str());
   return false;
 }

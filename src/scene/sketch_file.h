@@ -2,9 +2,9 @@
 // The sketch file (".skt") of one patch: outline loops, fold strokes and sewing arcs as plain
 // numbers. Fold angles are degrees in the file and radians in memory.
 
-#include <ostream>
 #include <string>
 
+#include "numerics/number_text.h"
 #include "scene/fold_stroke.h"
 
 namespace corvane {
@@ -20,10 +20,11 @@ enum class SketchReadStatus { Ok, CannotOpen, Malformed };
 SketchReadStatus readSketch(Scene& scene, const std::string& path);
 bool readSketchFile(Scene& scene, const std::string& path);
 
-// Writes the sketch of patch `patch` to `out`.
-void writeSketch(std::ostream& out, int patch, const Scene& scene);
+// Appends the sketch of patch `patch` to `out` (which remembers numbers that are not finite).
+void writeSketch(NumberText& out, int patch, const Scene& scene);
 // Writes the sketch of patch `patch` to `path` (replacing it only when every write succeeded);
-// prints "Failed to save file to : <path>" and returns false when it cannot be written.
+// prints "<path>: not written: ..." when a number is not finite and "Failed to save file to :
+// <path>" when it cannot be written, and returns false.
 bool writeSketchFile(int patch, const Scene& scene, const std::string& path);
 
 // Inserts evenly spaced points so that no segment is much longer than `reso`: a segment of

@@ -12,8 +12,9 @@
 namespace corvane::testing {
 
 // An OBJ model of columns x rows unit cells laid out flat ("vt" i, j) with vertex (i, j) at
-// `point(i, j)` in space; cells cut along their rising diagonal as in gridTriangulation.
-inline std::string gridModelObj(int columns, int rows, const std::function<Vec3(int, int)>& point) {
+// `point(i, j)` in space; cells cut along their rising diagonal as in gridTriangulation, or with
+// `quads` one face "f a b c d" per cell (which a fan from a splits into the same two triangles).
+inline std::string gridModelObj(int columns, int rows, const std::function<Vec3(int, int)>& point, bool quads = false) {
   std::string v, vt, f;
   auto number = [](double x) { return std::to_string(x); };
   for (int j = 0; j <= rows; ++j)
@@ -25,6 +26,11 @@ inline std::string gridModelObj(int columns, int rows, const std::function<Vec3(
   for (int j = 0; j < rows; ++j)
     for (int i = 0; i < columns; ++i) {
       const int a = j * (columns + 1) + i + 1, b = a + 1, c = a + columns + 2, d = a + columns + 1;
+      if (quads) {
+        f += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " + std::to_string(d) +
+             "\n";
+        continue;
+      }
       f += "f " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + "\n";
       f += "f " + std::to_string(a) + " " + std::to_string(c) + " " + std::to_string(d) + "\n";
     }

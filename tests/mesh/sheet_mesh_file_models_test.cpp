@@ -31,7 +31,7 @@ TEST(MeshFileModels, ReadsEveryInstalledObjModelLikeAnIndependentReader) {
   if (!testing::assimpAvailable()) GTEST_SKIP() << "assimp-utils is not installed";
   const std::vector<std::string> models = installedObjModels();
   if (models.empty()) GTEST_SKIP() << "assimp-testmodels is not installed";
-  int compared = 0, rejected = 0;
+  int compared = 0, rejected = 0, triangulated = 0;
   for (const std::string& path : models) {
     SCOPED_TRACE(path);
     // A raw import keeps the file's face records (and one vertex per corner).
@@ -65,9 +65,17 @@ TEST(MeshFileModels, ReadsEveryInstalledObjModelLikeAnIndependentReader) {
     ASSERT_TRUE(ok) << capture.all();
     EXPECT_EQ(counts.faceRecords, raw.faces);
     EXPECT_EQ(counts.corners, raw.vertices);
-    EXPECT_EQ(static_cast<int>(mesh.n_faces()), counts.faceRecords - counts.skippedFaces - counts.refusedFaces);
+    EXPECT_EQ(static_cast<int>(mesh.n_faces()), counts.triangles - counts.refusedTriangles);
+    // assimp's own import splits polygons into triangles too; where it has nothing else to say
+    // (no points, lines or degenerate faces) its triangles are ours.
+    const testing::AssimpInfo processed = testing::assimpInfo(path, false);
+    if (counts.skippedFaces == 0 && processed.loaded && processed.primitives == "triangles") {
+      ++triangulated;
+      EXPECT_EQ(counts.triangles, processed.faces);
+    }
   }
   EXPECT_GE(compared, 10);
+  EXPECT_GE(triangulated, 5);
   EXPECT_GE(rejected, 1);
 }
 

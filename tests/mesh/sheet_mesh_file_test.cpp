@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mesh/apply_base.h"
 #include "mesh/sheet_fixtures.h"
 #include "mesh/sheet_mesh.h"
@@ -145,9 +147,60 @@ TEST(MeshFile, NonManifoldFacesAreRefusedAndCounted) {
   EXPECT_EQ(mesh.n_faces(), 2u);
   EXPECT_EQ(counts.faceRecords, 4);
   EXPECT_EQ(counts.corners, 11);
-  EXPECT_EQ(counts.refusedFaces, 1);
+  EXPECT_EQ(counts.triangles, 3);
+  EXPECT_EQ(counts.refusedTriangles, 1);
   EXPECT_EQ(counts.skippedFaces, 1);
   EXPECT_EQ(capture.err(), "");
+}
+
+//   4-------3
+//   |       |
+//   |       2     a convex pentagon 0 1 2 3 4 and a quad 0 1 5 6 below it
+//   |       |
+//   0-------1
+//   |       |
+//   6-------5
+TEST(MeshFile, PolygonsAreSplitIntoAFanOfTriangles) {
+  ScratchDir dir;
+  const std::string path = (dir / "m.obj").string();
+  writeFile(path,
+            "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 2 2 0\nv 0 2 0\nv 2 -1 0\nv 0 -1 0\n"
+            "f 1/1/1 2/2/1 3/3/1 4/4/1 5/5/1\nf -1//1 -2//1 2//1 1//1\n");
+  CSheetMesh mesh;
+  MeshFileCounts counts;
+  ConsoleCapture capture;
+  ASSERT_TRUE(readSheetMeshFile(mesh, path, &counts));
+  EXPECT_EQ(capture.out(), "Load model " + path + "  vn = 7 fn = 5\n");
+  EXPECT_EQ(counts.faceRecords, 2);
+  EXPECT_EQ(counts.corners, 9);
+  EXPECT_EQ(counts.triangles, 5);
+  ASSERT_EQ(mesh.n_faces(), 5u);
+  const std::vector<std::vector<int>> expected = {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {6, 5, 1}, {6, 1, 0}};
+  double area = 0;
+  for (int f = 0; f < 5; ++f) {
+    // Circulation may start at any corner: compare as rotations.
+    std::vector<int> corners = faceCorners(mesh, f);
+    std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+    std::vector<int> want = expected[f];
+    std::rotate(want.begin(), std::min_element(want.begin(), want.end()), want.end());
+    EXPECT_EQ(corners, want) << "face " << f;
+    mesh.updateAreas();
+    area += mesh.faceArea(mesh.face_handle(f));
+  }
+  EXPECT_NEAR(area, 4 + 2, 1e-12);  // the two polygons' areas: nothing overlaps, nothing is missing
+}
+
+TEST(MeshFile, CountsWhichVerticesATextureLineReached) {
+  ScratchDir dir;
+  const std::string path = (dir / "m.obj").string();
+  // As in TextureLinesBindToVerticesByOrder: vertices 1 and 2 get theirs, 0 does not.
+  writeFile(path, "vt 9 9\nv 0 0 0\nv 1 0 0\nvt 0.5 0.25\nv 0 1 0\nvt 7 8\nvt 3 4\nv 1 1 0\n");
+  CSheetMesh mesh;
+  MeshFileCounts counts;
+  ConsoleCapture capture;
+  ASSERT_TRUE(readSheetMeshFile(mesh, path, &counts));
+  EXPECT_EQ(counts.textureLines, 4);
+  EXPECT_EQ(counts.textured, (std::vector<char>{0, 1, 1, 0}));
 }
 
 //   6---7---8

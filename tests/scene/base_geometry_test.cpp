@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "mesh/base_fixtures.h"
 #include "mesh/base_grid_file.h"
@@ -200,6 +202,126 @@ TEST(BaseGeometry, LoadRelaxGridizeFailuresAreReported) {
   capture.clear();
   EXPECT_FALSE(loadRelaxGridize(wb, (dir / "points.obj").string()));
   EXPECT_NE(capture.err().find("has no faces to grid"), std::string::npos);
+}
+
+//   3---4---5
+//   | / | / |    two cells, laid out flat as they lie in space when "vt" i j follows "v" i j 0
+//   0---1---2
+constexpr const char* kTwoCellVertices = "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 0 1 0\nv 1 1 0\nv 2 1 0\n";
+constexpr const char* kTwoCellFaces = "f 1 2 5\nf 1 5 4\nf 2 3 6\nf 2 6 5\n";
+
+std::string repeated(const std::string& line, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += line;
+  return text;
+}
+
+TEST(BaseGeometry, LoadRelaxGridizeRefusesAModelWithoutAUsableTextureLayout) {
+  struct Case {
+    const char* name;
+    std::string obj;
+    std::string reason;  // after "<obj>: "
+  };
+  const std::string v = kTwoCellVertices, f = kTwoCellFaces;
+  const Case cases[] = {
+      {"no vt", v + f, "no texture coordinates"},
+      // Every corner names the one "vt"; it binds to vertex 0 alone.
+      {"one shared vt", v + "vt 0.5 0.5\nf 1/1 2/1 5/1\nf 1/1 5/1 4/1\nf 2/1 3/1 6/1\nf 2/1 6/1 5/1\n",
+       "4 of 4 faces have corners without texture coordinates"},
+      {"vt all alike", v + repeated("vt 0.5 0.5\n", 6) + f, "4 of 4 faces have zero texture area"},
+      {"vt on a line", v + repeated("vt 0 0\nvt 1 0\nvt 2 0\n", 2) + f, "4 of 4 faces have zero texture area"},
+      {"vt not numbers", v + repeated("vt nan 0\n", 6) + f, "6 of 6 texture coordinates are not finite"},
+      // One infinite corner would stretch the sampled box without end.
+      {"one vt infinite", v + "vt 0 0\nvt 1 0\nvt inf 0\nvt 0 1\nvt 1 1\nvt 2 1\n" + f,
+       "1 of 6 texture coordinates are not finite"},
+      {"vt of the first three vertices only", v + "vt 0 0\nvt 1 0\nvt 2 0\n" + f,
+       "4 of 4 faces have corners without texture coordinates"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string obj = (dir / "m.obj").string();
+    writeFile(obj, c.obj);
+    Workbench wb;
+    ConsoleCapture capture;
+    EXPECT_FALSE(loadRelaxGridize(wb, obj));
+    EXPECT_EQ(capture.err(), obj + ": " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(obj + ".base"));
+  }
+}
+
+// Every number of the ".base" file beside `obj`, which must exist and have 31 x 51 points.
+std::vector<double> gridNumbers(const std::string& obj) {
+  std::istringstream in(readFile(obj + ".base"));
+  std::vector<double> numbers;
+  for (std::string token; in >> token;) numbers.push_back(std::strtod(token.c_str(), nullptr));
+  EXPECT_EQ(numbers.size(), 2 + 31 * 51 * 3u);
+  return numbers;
+}
+
+//   4 x 2 cells in space an affine image of their layout, plus two flaps standing up from the
+//   left cells' outer edges whose "vt" lie on those edges' lines, beyond the patch:
+//
+//   16 . 10---11--- ...       flaps (10, 11, 16) and (1, 0, 15): zero texture area
+//         |  /|
+//         | / |  ...
+//   15 .  0---1--- ...
+TEST(BaseGeometry, LoadRelaxGridizeLeavesFacesOfZeroTextureAreaOutOfTheGrid) {
+  auto affine = [](double u, double v) { return Vec3(0.5 * u + 0.25 * v + 1, -v, 0.75 * u - 2); };
+  std::string model = testing::gridModelObj(4, 2, [&](int i, int j) { return affine(i, j); });
+  model += "v 0 0 3\nv 0 2 3\nvt -1 0\nvt -1 2\nf 2 1 16\nf 11 12 17\n";
+  for (const int iterations : {0, 100}) {
+    SCOPED_TRACE(iterations);
+    ScratchDir dir;
+    const std::string obj = (dir / "flaps.obj").string();
+    writeFile(obj, model);
+    Workbench wb;
+    wb.sheetParams.iter = iterations;
+    ConsoleCapture capture;
+    ASSERT_TRUE(loadRelaxGridize(wb, obj)) << capture.all();
+    EXPECT_EQ(capture.err(), "");
+    EXPECT_NE(capture.out().find(obj + ": 2 of 18 faces have zero texture area: left out of the grid\n"),
+              std::string::npos)
+        << capture.out();
+    const std::vector<double> numbers = gridNumbers(obj);
+    for (double x : numbers) ASSERT_TRUE(std::isfinite(x));
+    if (iterations > 0) continue;
+    // Unrelaxed, every sample inside or beside the patch is the affine map of its uv (the box is
+    // -1..4 by 0..2).
+    for (int i = 0; i < 31; ++i)
+      for (int j = 0; j < 51; ++j) {
+        const Vec3 expected = affine(-1 + i * 5.0 / 30, j * 2.0 / 50);
+        const double* p = &numbers[2 + 3 * (i * 51 + j)];
+        EXPECT_LT((Vec3(p[0], p[1], p[2]) - expected).norm(), 1e-4 * (1 + expected.norm())) << i << ", " << j;
+      }
+  }
+}
+
+TEST(BaseGeometry, LoadRelaxGridizeGridsAQuadModelLikeItsTriangles) {
+  ScratchDir dir;
+  const auto roll = [](int i, int j) { return Vec3(2 * std::sin(0.5 * i), j, 2 - 2 * std::cos(0.5 * i)); };
+  writeFile(dir / "tri.obj", testing::gridModelObj(6, 4, roll));
+  writeFile(dir / "quad.obj", testing::gridModelObj(6, 4, roll, true));
+  Workbench wb;
+  ConsoleCapture capture;
+  ASSERT_TRUE(loadRelaxGridize(wb, (dir / "tri.obj").string())) << capture.all();
+  ASSERT_TRUE(loadRelaxGridize(wb, (dir / "quad.obj").string())) << capture.all();
+  EXPECT_EQ(wb.auxMesh->n_faces(), 48u);
+  EXPECT_EQ(readFile(dir / "quad.obj.base"), readFile(dir / "tri.obj.base"));
+  EXPECT_EQ(capture.err(), "");
+}
+
+TEST(BaseGeometry, LoadRelaxGridizeWritesNoPointThatIsNotFinite) {
+  ScratchDir dir;
+  const std::string obj = (dir / "m.obj").string();
+  std::string model = testing::gridModelObj(2, 1, [](int i, int j) { return Vec3(i, j, 0); });
+  model.replace(model.find("v 2.000000 1.000000"), 19, "v nan 1.000000");
+  writeFile(obj, model);
+  Workbench wb;
+  ConsoleCapture capture;
+  EXPECT_FALSE(loadRelaxGridize(wb, obj));
+  EXPECT_EQ(capture.err(), obj + ": 1 of 6 vertices are not finite after the relaxation\n");
+  EXPECT_FALSE(fs::exists(obj + ".base"));
 }
 
 }  // namespace

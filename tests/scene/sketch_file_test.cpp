@@ -1,9 +1,8 @@
 #include "scene/sketch_file.h"
 
-#include <numbers>
-#include <sstream>
-
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 #include "scene/scene.h"
 #include "support/test_support.h"
@@ -38,7 +37,7 @@ TEST(SketchFile, WritesTheDocumentedLayout) {
   closed.points = {Vec2(0.2, 0.2), Vec2(0.3, 0.2), Vec2(0.25, 0.3)};
   scene.folds.push_back({open, closed});
   scene.sewingArcs.push_back({Polyline{Vec2(0.1, 0), Vec2(0.9, 0)}, Polyline{}});
-  std::ostringstream out;
+  NumberText out;
   writeSketch(out, 0, scene);
   EXPECT_EQ(out.str(),
             "1 2 2\n"
@@ -164,7 +163,8 @@ TEST(SketchFile, UnopenableFilesFailQuietly) {
   EXPECT_EQ(readSketch(scene, "/nonexistent/folder/p.skt"), SketchReadStatus::CannotOpen);
   EXPECT_EQ(scene.patchCount(), 0);
   EXPECT_TRUE(capture.all().empty());
-  EXPECT_FALSE(writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
+  EXPECT_FALSE(
+      writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
   EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt\n");
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// The text of a file of numbers, built in memory before anything is written. Every writer of
+// numbers formats through it, so a value that is not finite is caught in one place and the whole
+// file can be refused instead of carrying "nan" or "inf".
+
+#include <charconv>
+#include <concepts>
+#include <string>
+#include <string_view>
+
+namespace corvane {
+
+class NumberText {
+ public:
+  // A double in the default stream format (as "%g": six significant digits); a value that is not
+  // finite is appended as well, and remembered.
+  NumberText& operator<<(double value);
+  NumberText& operator<<(std::string_view text);
+  NumberText& operator<<(const char* text) { return *this << std::string_view(text); }
+  NumberText& operator<<(const std::string& text) { return *this << std::string_view(text); }
+  NumberText& operator<<(char c);
+  template <std::integral T>
+  requires(!std::same_as<T, char> && !std::same_as<T, bool>) NumberText& operator<<(T value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text_.append(buffer, result.ptr);
+    return *this;
+  }
+
+  // Remembers `value` like a number written here when it is not finite, without writing it: for
+  // values a file shows in another form (a colour).
+  void check(double value);
+
+  const std::string& str() const { return text_; }
+  bool allFinite() const { return nonFinite_ == 0; }
+  int nonFiniteCount() const { return nonFinite_; }
+  // "1 number is not finite, in line L: <line>" or "N numbers are not finite, the first in line L:
+  // <line>" (lines counted from 1, the line cut to 80 characters); empty when all are finite.
+  std::string nonFiniteReport() const;
+
+ private:
+  std::string text_;
+  int line_ = 1;  // line the next character goes to
+  int nonFinite_ = 0;
+  int firstLine_ = 0;
+  size_t firstLineStart_ = 0;
+  size_t lineStart_ = 0;
+};
+
+// True when `text` holds only finite numbers; otherwise prints "<path>: not written: <report>" on
+// the error stream and returns false. Writers call it before they touch `path`.
+bool checkFiniteText(const NumberText& text, const std::string& path);
+
+}  // namespace corvane

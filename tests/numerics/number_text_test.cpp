@@ -1,0 +1,65 @@
+#include "numerics/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "support/test_support.h"
+
+namespace corvane {
+namespace {
+
+TEST(NumberText, NumbersReadAsPrintfGeneralFormat) {
+  const double values[] = {0.2, 1.0 / 3, -2.5e-7, 123456789.0, 1e20, 0.0, -0.0, 6.0, 0.1234567, 1e-300};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%g", value);
+    NumberText text;
+    text << value;
+    EXPECT_EQ(text.str(), expected);
+  }
+  NumberText mixed;
+  mixed << size_t{61} << ' ' << -7 << "\n" << std::string("x") << 0.5f;
+  EXPECT_EQ(mixed.str(), "61 -7\nx0.5");
+  EXPECT_TRUE(mixed.allFinite());
+  EXPECT_EQ(mixed.nonFiniteReport(), "");
+}
+
+TEST(NumberText, RemembersTheFirstLineWithANumberThatIsNotFinite) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  NumberText text;
+  text << "2 1\n" << 1.0 << ' ' << 2.0 << "\nv " << 1.0 << ' ' << nan << '\n' << -inf << "\n";
+  EXPECT_FALSE(text.allFinite());
+  EXPECT_EQ(text.nonFiniteCount(), 2);
+  EXPECT_EQ(text.nonFiniteReport(), "2 numbers are not finite, the first in line 3: v 1 nan");
+
+  NumberText one;
+  one << std::string(100, 'a') << ' ' << inf;
+  EXPECT_EQ(one.nonFiniteReport(), "1 number is not finite, in line 1: " + std::string(80, 'a') + "...");
+
+  NumberText shown;  // a value shown in another form counts where it is met
+  shown << "a\nb ";
+  shown.check(nan);
+  shown.check(1.0);
+  shown << "c\n";
+  EXPECT_EQ(shown.str(), "a\nb c\n");
+  EXPECT_EQ(shown.nonFiniteReport(), "1 number is not finite, in line 2: b c");
+}
+
+TEST(NumberText, CheckFiniteTextNamesTheFile) {
+  testing::ConsoleCapture capture;
+  NumberText good;
+  good << 1.0;
+  EXPECT_TRUE(checkFiniteText(good, "/x/good.txt"));
+  EXPECT_EQ(capture.all(), "");
+  NumberText bad;
+  bad << 1.0 << ' ' << std::nan("");
+  EXPECT_FALSE(checkFiniteText(bad, "/x/bad.txt"));
+  EXPECT_EQ(capture.err(), "/x/bad.txt: not written: 1 number is not finite, in line 1: 1 nan\n");
+}
+
+}  // namespace
+}  // namespace corvane
