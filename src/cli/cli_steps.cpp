@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "cli/design_steps.h"
-
 #include "numerics/console.h"
 #include "scene/command_table.h"
 #include "scene/fold_field_svg.h"
@@ -37,7 +36,8 @@ bool parseSet(const std::string& assignment, CliStep& step) {
   if (found.empty()) return usageError("unknown parameter \"" + label + "\"");
   if (found.size() > 1) {
     std::string choices;
-    for (const ParamInfo* row : found) choices += std::string(choices.empty() ? "" : " or ") + "\"" + row->page + "/" + row->label + "\"";
+    for (const ParamInfo* row : found)
+      choices += std::string(choices.empty() ? "" : " or ") + "\"" + row->page + "/" + row->label + "\"";
     return usageError("parameter \"" + label + "\" is on several pages: write " + choices);
   }
   step.kind = CliStep::Kind::Set;
@@ -61,8 +61,7 @@ bool parseCommand(const std::string& argument, const std::filesystem::path& star
   }
   step.command = findCommand(name);
   if (!step.command) return usageError("unknown command \"" + name + "\"");
-  if (step.command->file == CommandFile::None && hasFile)
-    return usageError("command \"" + name + "\" takes no file");
+  if (step.command->file == CommandFile::None && hasFile) return usageError("command \"" + name + "\" takes no file");
   if (step.command->file != CommandFile::None && (!hasFile || file.empty()))
     return usageError("command \"" + name + "\" needs a file: \"" + name + "=PATH\"");
   step.kind = CliStep::Kind::Command;
@@ -88,14 +87,20 @@ void printHelp() {
   out.out(designStepsHelp());
   out.out("\nCommands:\n");
   for (const Command& command : commandTable())
-    out.outf("  %-24s %s%s\n", command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
-             command.help, command.file == CommandFile::Open ? " (reads FILE)" : command.file == CommandFile::Save ? " (writes FILE)" : "");
-  out.out("\nParameters (label, page/group, default):\n");
+    out.outf("  %-24s %s%s\n",
+             command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
+             command.help,
+             command.file == CommandFile::Open   ? " (reads FILE)"
+             : command.file == CommandFile::Save ? " (writes FILE)"
+                                                 : "");
+  out.out("\nParameters (label, page/group, default, values allowed):\n");
   for (const ParamInfo& param : paramTable()) {
     const std::string where = *param.page ? std::string(param.page) + "/" + param.group : "(no panel)";
     std::string values;
     for (size_t i = 0; i < param.enumNames.size(); ++i)
-      values += (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] + (i + 1 == param.enumNames.size() ? "]" : "");
+      values += (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] +
+                (i + 1 == param.enumNames.size() ? "]" : "");
+    if (param.range.bounded()) values += " (" + rangeText(param.range) + ")";
     out.outf("  %-20s %-32s %s%s\n", param.label, where.c_str(), paramDefaultText(param).c_str(), values.c_str());
   }
 }
@@ -167,7 +172,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       if (equals != std::string::npos) {
         value = arg.substr(equals + 1);
       } else if (takesValue(name)) {
-        if (i + 1 >= args.size()) return usageError(name == "set" ? "--set needs LABEL=VALUE" : "--" + name + " needs a value");
+        if (i + 1 >= args.size())
+          return usageError(name == "set" ? "--set needs LABEL=VALUE" : "--" + name + " needs a value");
         value = args[++i];
         step.argument += " " + value;
       }

@@ -1,5 +1,9 @@
+#include <cerrno>
+#include <cstring>
+
 #include "mesh/obj_text.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
 #include "numerics/staged_file.h"
 
 namespace corvane {
@@ -16,7 +20,11 @@ bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::
     appendFaceLines(*mesh, offset, false, text);
     offset += static_cast<int>(mesh->n_vertices());
   }
-  return checkFiniteText(text, path) && writeTextFile(path, text.str());
+  if (!checkFiniteText(text, path)) return false;
+  if (writeTextFile(path, text.str())) return true;
+  const int error = errno;
+  console().errf("Failed to save file to : %s (%s)\n", path.c_str(), std::strerror(error));
+  return false;
 }
 
 }  // namespace corvane

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 
+#include "numerics/console.h"
+
 namespace corvane {
 
 StagedFile::StagedFile(std::filesystem::path target) : target_(std::move(target)) {
@@ -45,6 +47,17 @@ bool writeTextFile(const std::string& path, const std::string& text) {
   if (!file.isOpen()) return false;
   file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
   return file.finish() && file.commit();
+}
+
+bool makeParentFolders(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(parent, ec);
+  if (!ec) return true;
+  console().errf("Failed to save file to : %s (cannot make the folder %s: %s)\n", path.c_str(), parent.c_str(),
+                 ec.message().c_str());
+  return false;
 }
 
 }  // namespace corvane

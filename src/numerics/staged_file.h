@@ -40,4 +40,8 @@ class StagedFile {
 // untouched; false (without a message) when the file cannot be written.
 bool writeTextFile(const std::string& path, const std::string& text);
 
+// Makes the folders `path` needs, as saving a project makes its own; false with "Failed to save
+// file to : PATH" and the reason when one cannot be made.
+bool makeParentFolders(const std::string& path);
+
 }  // namespace corvane

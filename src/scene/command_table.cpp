@@ -5,6 +5,8 @@
 #include "fold/foldlet_test_command.h"
 #include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
+#include "numerics/console.h"
+#include "numerics/staged_file.h"
 #include "scene/base_grid_commands.h"
 #include "scene/fold_refresh.h"
 #include "scene/fold_sketch_commands.h"
@@ -46,7 +48,11 @@ std::vector<Command> buildCommands() {
                       "write all sheet meshes into one OBJ file", [](Workbench& wb, const std::string& file) {
                         std::vector<const CSheetMesh*> meshes;
                         for (const auto& mesh : wb.scene->meshes) meshes.push_back(mesh.get());
-                        return exportSheetsToObj(meshes, file);
+                        if (meshes.empty()) {
+                          console().err("nothing to export: the design has no patch\n");
+                          return false;
+                        }
+                        return makeParentFolders(file) && exportSheetsToObj(meshes, file);
                       }});
   commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});

@@ -1,12 +1,16 @@
 #include "scene/fold_sketch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
+#include "numerics/console.h"
 #include "scene/fold_params.h"
 #include "scene/fold_refresh.h"
 #include "scene/fold_snap.h"
 #include "scene/patch_graph.h"
 #include "scene/patch_sheet.h"
+#include "scene/polyline_ops.h"
 #include "scene/scene.h"
 #include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
@@ -14,16 +18,41 @@
 
 namespace corvane {
 
+namespace {
+
+// A fold turns by at most half a turn either way, over at most the whole width.
+bool foldParamsInRange(const SheetParams& params) {
+  const double degrees = params.currentFoldAngle * 180 / std::numbers::pi;
+  if (!(std::abs(params.currentFoldAngle) <= std::numbers::pi * (1 + 1e-12))) {
+    console().errf("fold angle %g is outside [-180, 180] degrees\n", degrees);
+    return false;
+  }
+  if (!(params.currentFoldWidth >= 0 && params.currentFoldWidth <= 1)) {
+    console().errf("fold width %g is outside [0, 1]\n", params.currentFoldWidth);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
                    const SketchView& view) {
-  if (!requireSelectedPatch(scene)) return false;
+  if (!requireSelectedPatch(scene) || !foldParamsInRange(params)) return false;
   const int patch = scene.selectedPatch;
-  auto& strokes = scene.folds[patch];
-  strokes.emplace_back();
+  Polyline points;
   if (windowStroke.size() >= 2) {
     redrawWithoutFoldHint(view);
-    for (const Vec2& point : windowStroke) strokes.back().points.push_back(view.design(point));
+    for (const Vec2& point : windowStroke) points.push_back(view.design(point));
   }
+  if (!points.empty() && !strokeReachesRegion(points, scene.outlines[patch])) {
+    console().errf("the fold stroke misses patch %d: it has no point on it\n", patch);
+    resetSnapPairs(scene);
+    return false;
+  }
+  auto& strokes = scene.folds[patch];
+  strokes.emplace_back();
+  strokes.back().points = std::move(points);
   strokes.back().closed = closed;
   snapFoldIntoGraph(patch, scene);
   resetSnapPairs(scene);

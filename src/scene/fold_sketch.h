@@ -15,6 +15,8 @@ struct SheetParams;
 // and params.currentFoldWidth, and the patch is refolded. Returns true when the fold was added.
 // Prints "no patch selected\n" without a selected patch. A stroke of fewer than two points adds
 // nothing; when the sheet cannot be rebuilt the stroke is removed again and the old sheet stays.
+// Refused with a message: an angle outside [-pi, pi], a width outside [0, 1], a stroke that does
+// not reach the patch (no point inside it, no segment meeting its outline).
 bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
                    const SketchView& view);
 

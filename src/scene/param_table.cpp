@@ -1,10 +1,12 @@
 #include "scene/param_table.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <numbers>
 
 #include "numerics/console.h"
 #include "scene/workbench.h"
@@ -31,7 +33,13 @@ class TableBuilder {
     rows_.push_back(ParamInfo{label, member, kind, field, page_, group_, category_, std::move(enumNames),
                               kind == ParamKind::Double ? "%.3f" : ""});
   }
+  // Bounds the row added last.
+  void range(double low, double high, bool lowOpen = false) { rows_.back().range = ParamRange{low, high, lowOpen}; }
+  void atLeast(double low) { range(low, kNoBound); }
+  void above(double low) { range(low, kNoBound, true); }
   std::vector<ParamInfo> take() { return std::move(rows_); }
+
+  static constexpr double kNoBound = std::numeric_limits<double>::infinity();
 
  private:
   std::vector<ParamInfo> rows_;
@@ -54,6 +62,7 @@ std::vector<ParamInfo> buildTable() {
   RENDER("UseTextureIn2D", UseTextureIn2D, Bool);
   RENDER("bk_color", bk_color, Colour);
   RENDER("axisLen", axisLen, Double);
+  b.atLeast(0);
   RENDER("ShowGroud", ShowGroud, Bool);
   RENDER("VtIDCoord", VtIDCoord, Bool);
   RENDER("regionId", regionId, Int);
@@ -62,14 +71,22 @@ std::vector<ParamInfo> buildTable() {
 
   b.category("Material", "sheet params");
   SHEET("thickness", thickness, Double);
+  b.atLeast(0);
   SHEET("resolution", resolution, Int);
+  b.atLeast(1);
   b.category("Material", "soft fold");
   SHEET("mesh reso", meshReso, Double);
+  b.above(0);
   SHEET("extra iter", extraIter, Int);
+  b.atLeast(0);
   SHEET("diffuse iter", diffuseIter, Int);
+  b.atLeast(0);
   SHEET("width aniso", widthAniso, Double);
+  b.atLeast(0);
   SHEET("pattern aniso", patternAniso, Double);
+  b.above(0);
   SHEET("feature w", featureW, Double);
+  b.atLeast(0);
   SHEET("base field w", w_regTerm, Double);
   SHEET("diffuseNotSmooth", diffuseNotSmooth, Bool);
   SHEET("BFT Fold", bftFold, Bool);
@@ -84,9 +101,11 @@ std::vector<ParamInfo> buildTable() {
   b.category("Material", "sew params");
   SHEET("SewMode", SewMode, Enum, {"Free", "Same Normal", "Oppo Normal", "Same Frame"});
   b.category("Material", "Common params");
-  SHEET("MeshMode", MeshMode, Enum,
-        {"Appro DQ interpo", "ScLerp", "Seperate R,T", "DQ variational", "Shape Matching", "Nonlinear", "NonlinearSurf"});
+  SHEET(
+      "MeshMode", MeshMode, Enum,
+      {"Appro DQ interpo", "ScLerp", "Seperate R,T", "DQ variational", "Shape Matching", "Nonlinear", "NonlinearSurf"});
   SHEET("innerIter", innerIter, Int);
+  b.atLeast(0);
   SHEET("w_regTerm", w_regTerm, Double);
   SHEET("w_compress", w_compress, Double);
   SHEET("w_thickness", w_thickness, Double);
@@ -94,14 +113,19 @@ std::vector<ParamInfo> buildTable() {
   SHEET("w_bending", w_bending, Double);
   SHEET("w_normalCons", w_normalCons, Double);
   SHEET("foldStep", foldStep, Int);
+  b.atLeast(0);
   SHEET("heightScale", heightScale, Bool);
   SHEET("initByFold", initByFold, Bool);
   b.category("Material", "shape matching");
   SHEET("iter", iter, Int);
+  b.atLeast(0);
   SHEET("tStep", tStep, Double);
+  b.above(0);
   SHEET("gravity", gravity, Double);
   SHEET("stiffness", stiffness, Double);
+  b.atLeast(0);
   SHEET("speedDamp", speedDamp, Double);
+  b.range(0, 1);
   SHEET("lockW", lockW, Double);
   SHEET("stopSpeedThresh", stopSpeedThresh, Double);
   SHEET("directPhysics", directPhysics, Bool);
@@ -132,16 +156,21 @@ std::vector<ParamInfo> buildTable() {
   RENDER("showCenterLine", showCenterLine, Bool);
   RENDER("showStroke3d", showStroke3d, Bool);
   RENDER("seed ratio", seedRatio, Int);
+  b.atLeast(0);
   RENDER("sharpNorThres", sharpNorThres, Double);
   RENDER("FlatCurvThres", FlatCurvThres, Double);
   RENDER("prinDirLvl", prinDirLvl, Int);
+  b.atLeast(0);
   RENDER("showBorder3d", showBorder3d, Bool);
   b.category("SimpleUI", "primitive edit");
   SHEET("allBend", allBend, Double);
+  b.range(-180, 180);
   SHEET("allSharp", allSharp, Double);
+  b.range(0, 1);
   SHEET("allBendScale", allBendScale, Double);
   RENDER("maxmap", maxmap, Double);
   SHEET("diffuseScale", diffuseScale, Double);
+  b.atLeast(0);
   SHEET("angStep", angStep, Double);
   SHEET("transStep", transStep, Double);
   SHEET("translateMode", translateMode, Bool);
@@ -149,14 +178,20 @@ std::vector<ParamInfo> buildTable() {
   SHEET("SewingArc", SewingArc, Bool);
   SHEET("testId", testId, Int);
   SHEET("SmoothIter", SmoothIter, Int);
+  b.atLeast(0);
   SHEET("Sketch Line", sketchLine, Bool);
   SHEET("multi select", multiSelect, Bool);
   SHEET("samplePixs", samplePixs, Double);
+  b.above(0);
   SHEET("defaultFoldAngle", defaultFoldAngle, Double);
+  b.range(-180, 180);
   SHEET("defaultFoldWidth", defaultFoldWidth, Double);
+  b.range(0, 1);
   SHEET("factorS2W", factorS2W, Double);
   SHEET("maxBendAng", maxBendAng, Double);
+  b.range(0, 180, true);
   SHEET("maxBendWidth", maxBendWidth, Double);
+  b.range(0, 1, true);
   b.category("SimpleUI", "test singularity");
   SHEET("N", N, Double);
   SHEET("a", a, Double);
@@ -179,18 +214,26 @@ std::vector<ParamInfo> buildTable() {
   RENDER("showHinge", showHinge, Bool);
   b.category("PtCloud", "ptCloudAnanlyze");
   b.add("kNN", "kNN", ParamKind::Int, &Workbench::kNN);
+  b.atLeast(1);
   b.category("PtCloud", "ThickFold");
   SHEET("Thickness", Thickness, Double);
+  b.atLeast(0);
   SHEET("Length", Length, Double);
+  b.atLeast(0);
   SHEET("delThick", delThick, Double);
+  b.atLeast(0);
   SHEET("nSeg", nSeg, Int);
+  b.atLeast(1);
 
   b.hidden();
   SHEET("lastMeshReso", lastMeshReso, Double);
+  b.above(0);
   SHEET("pickParam", pickParam, Bool);
   SHEET("paramBrush", paramBrush, Bool);
   SHEET("currentFoldWidth", currentFoldWidth, Double);
+  b.range(0, 1);
   SHEET("currentFoldAngle", currentFoldAngle, Double);
+  b.range(-std::numbers::pi, std::numbers::pi);
   RENDER("clearColour", clearColour, Rgba);
   return b.take();
 }
@@ -247,14 +290,25 @@ bool parseInteger(const std::string& text, long long minimum, long long maximum,
 
 std::string kindName(ParamKind kind) {
   switch (kind) {
-    case ParamKind::Double: return "a number";
-    case ParamKind::Int: return "an integer";
-    case ParamKind::Bool: return "0, 1, true or false";
-    case ParamKind::Enum: return "one of its named values or their numbers";
-    case ParamKind::Colour: return "a colour as decimal or 0x00BBGGRR";
-    case ParamKind::Rgba: return "four numbers r,g,b,a";
+    case ParamKind::Double:
+      return "a number";
+    case ParamKind::Int:
+      return "an integer";
+    case ParamKind::Bool:
+      return "0, 1, true or false";
+    case ParamKind::Enum:
+      return "one of its named values or their numbers";
+    case ParamKind::Colour:
+      return "a colour as decimal or 0x00BBGGRR";
+    case ParamKind::Rgba:
+      return "four numbers r,g,b,a";
   }
   return "a value";
+}
+
+bool outOfRange(const ParamInfo& param, const std::string& text, std::string* error) {
+  if (error) *error = "\"" + std::string(param.label) + "\" must be " + rangeText(param.range) + ", not " + text;
+  return false;
 }
 
 }  // namespace
@@ -317,12 +371,18 @@ bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_
   switch (param.kind) {
     case ParamKind::Double: {
       double value = 0;
-      if ((ok = parseDouble(text, value))) *std::get<double*>(ref) = value;
+      if (!parseDouble(text, value)) break;
+      if (!param.range.contains(value)) return outOfRange(param, text, error);
+      *std::get<double*>(ref) = value;
+      ok = true;
       break;
     }
     case ParamKind::Int: {
       long long value = 0;
-      if ((ok = parseInteger(text, INT32_MIN, INT32_MAX, 10, value))) *std::get<int*>(ref) = static_cast<int>(value);
+      if (!parseInteger(text, INT32_MIN, INT32_MAX, 10, value)) break;
+      if (!param.range.contains(static_cast<double>(value))) return outOfRange(param, text, error);
+      *std::get<int*>(ref) = static_cast<int>(value);
+      ok = true;
       break;
     }
     case ParamKind::Bool: {
@@ -362,6 +422,14 @@ bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_
   }
   if (!ok && error) *error = "\"" + text + "\" is not " + kindName(param.kind) + " for \"" + param.label + "\"";
   return ok;
+}
+
+std::string rangeText(const ParamRange& range) {
+  const bool low = std::isfinite(range.low), high = std::isfinite(range.high);
+  if (low && high) return formatString(range.lowOpen ? "in (%g, %g]" : "in [%g, %g]", range.low, range.high);
+  if (low) return formatString(range.lowOpen ? "greater than %g" : "at least %g", range.low);
+  if (high) return formatString("at most %g", range.high);
+  return "any number";
 }
 
 }  // namespace corvane

@@ -5,6 +5,8 @@
 // Defaults are not repeated here: they are the member initialisers of the records.
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -29,16 +31,30 @@ enum class ParamKind {
 using ParamField = std::variant<double SheetParams::*, int SheetParams::*, double RenderOptions::*,
                                 int RenderOptions::*, std::array<double, 4> RenderOptions::*, int Workbench::*>;
 
+// The values a numeric field may take, where its meaning gives a bound: [low, high], with the low
+// end left out when `lowOpen` ("mesh reso" > 0). Unbounded by default.
+struct ParamRange {
+  double low = -std::numeric_limits<double>::infinity();
+  double high = std::numeric_limits<double>::infinity();
+  bool lowOpen = false;
+  bool contains(double value) const { return (lowOpen ? value > low : value >= low) && value <= high; }
+  bool bounded() const { return std::isfinite(low) || std::isfinite(high); }
+};
+
+// The range as a reader sees it: "greater than 0", "at least 0", "in [0, 1]", "at most 180".
+std::string rangeText(const ParamRange& range);
+
 struct ParamInfo {
   const char* label;   // as the panel shows it; the member name for fields no panel shows
   const char* member;  // C++ member name
   ParamKind kind;
   ParamField field;
-  const char* page;   // "Render", "Material", "SimpleUI", "PtCloud"; "" when no panel shows it
-  const char* group;  // category title on that page; "" when no panel shows it
-  int category;       // position of the category on its page (two categories share a title)
+  const char* page;                    // "Render", "Material", "SimpleUI", "PtCloud"; "" when no panel shows it
+  const char* group;                   // category title on that page; "" when no panel shows it
+  int category;                        // position of the category on its page (two categories share a title)
   std::vector<const char*> enumNames;  // Enum only, in value order
   const char* format = "";             // "%.3f" for doubles
+  ParamRange range;                    // Double and Int only
 };
 
 // Every row in panel order (pages Render, Material, SimpleUI, PtCloud), then the fields no panel
@@ -58,7 +74,8 @@ double paramValue(const Workbench& workbench, const ParamInfo& param);
 
 // Parses `text` for the row's kind (double; int; bool as 0/1/true/false; enum by name or number;
 // colour as decimal or 0x hex; rgba as four comma-separated doubles) and stores it. Returns false
-// and leaves the field unchanged when the text does not parse; `error` then says why.
+// and leaves the field unchanged when the text does not parse or the value lies outside the row's
+// range; `error` then says why, naming the range.
 bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_view text, std::string* error);
 
 }  // namespace corvane

@@ -172,6 +172,14 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
   const int patch = scene.patchCount();
   Polyline outline;
   for (const Vec2& window : windowStroke) outline.push_back(toDesign(window));
+  if (outline.size() < 3) {
+    console().err("an outline needs at least three points\n");
+    return 0;
+  }
+  if (polylineCrossesItself(outline, true)) {
+    console().err("the outline crosses itself: draw it as one loop that does not touch itself\n");
+    return 0;
+  }
   scene.outlines.push_back({outline});
   scene.folds.resize(scene.outlines.size());
   scene.sewingArcs.resize(scene.outlines.size());

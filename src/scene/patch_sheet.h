@@ -41,7 +41,8 @@ CSheetMesh& attachEmptyBaseGeometry(Scene& scene, int patch);
 using WindowToDesign = std::function<Vec2(const Vec2& window)>;
 
 // Makes a new patch whose outline is the drawn stroke and selects it. Returns its vertex count,
-// 0 when no sheet could be built (the patch is then not added).
+// 0 when no sheet could be built (the patch is then not added): also, with a message, for a
+// stroke of fewer than three points or one that crosses itself.
 int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& toDesign, Scene& scene,
                           const SheetParams& params);
 

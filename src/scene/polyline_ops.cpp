@@ -99,4 +99,69 @@ bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed) {
   return false;
 }
 
+namespace {
+
+double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+  return (a - o).x() * (b - o).y() - (a - o).y() * (b - o).x();
+}
+
+// With p known to be collinear with a-b: whether it lies within the segment's box.
+bool withinBox(const Vec2& a, const Vec2& b, const Vec2& p) {
+  return std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= p.y() &&
+         p.y() <= std::max(a.y(), b.y());
+}
+
+int sign(double v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
+  const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b));
+  const int d3 = sign(cross(a, b, c)), d4 = sign(cross(a, b, d));
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  return (d1 == 0 && withinBox(c, d, a)) || (d2 == 0 && withinBox(c, d, b)) || (d3 == 0 && withinBox(a, b, c)) ||
+         (d4 == 0 && withinBox(a, b, d));
+}
+
+bool polylineCrossesItself(const Polyline& polyline, bool closed) {
+  Polyline p = polyline;
+  if (closed && p.size() > 1 && p.front() == p.back()) p.pop_back();
+  const size_t n = p.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  if (segments < 3) return false;
+  for (size_t i = 0; i < segments; ++i) {
+    for (size_t j = i + 2; j < segments; ++j) {
+      if (closed && i == 0 && j == segments - 1) continue;  // neighbours across the closing point
+      if (segmentsMeet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+    }
+  }
+  return false;
+}
+
+bool insideLoop(const Polyline& loop, const Vec2& q) {
+  bool inside = false;
+  const size_t n = loop.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vec2& a = loop[i];
+    const Vec2& b = loop[j];
+    if ((a.y() > q.y()) != (b.y() > q.y()) && q.x() < (b.x() - a.x()) * (q.y() - a.y()) / (b.y() - a.y()) + a.x())
+      inside = !inside;
+  }
+  return inside;
+}
+
+bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& loops) {
+  if (loops.empty() || loops[0].empty()) return false;
+  for (const Vec2& q : stroke) {
+    bool inHole = false;
+    for (size_t l = 1; l < loops.size() && !inHole; ++l) inHole = insideLoop(loops[l], q);
+    if (!inHole && insideLoop(loops[0], q)) return true;
+  }
+  for (const Polyline& loop : loops)
+    for (size_t i = 0; i + 1 < stroke.size(); ++i)
+      for (size_t k = 0; k < loop.size(); ++k)
+        if (segmentsMeet(stroke[i], stroke[i + 1], loop[k], loop[(k + 1) % loop.size()])) return true;
+  return false;
+}
+
 }  // namespace corvane

@@ -40,4 +40,18 @@ bool findHoleSeed(const Polyline& loop, Vec2& seed);
 // when both fail.
 bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed);
 
+// Whether the segments a-b and c-d share a point (touching counts).
+bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d);
+
+// Whether two segments of `polyline` that are not neighbours meet; a closed polyline also has the
+// segment from its last point back to its first. A repeated closing point is not a crossing.
+bool polylineCrossesItself(const Polyline& polyline, bool closed);
+
+// Whether q lies inside the closed loop (even-odd rule; a repeated closing point does no harm).
+bool insideLoop(const Polyline& loop, const Vec2& q);
+
+// Whether `stroke` reaches the region of `loops` (the outer loop, minus the holes): a point of it
+// lies inside, or a segment of it meets a loop.
+bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& loops);
+
 }  // namespace corvane

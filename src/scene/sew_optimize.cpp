@@ -60,8 +60,14 @@ bool isHoleBorder(const Polyline& boundary, const CSheetMesh& mesh) {
 
 bool optimizeSewing(Scene& scene, const SheetParams& params) {
   const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || patch >= scene.patchCount() || !scene.sewing)
+  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || patch >= scene.patchCount()) {
+    console().err("no patch selected\n");
     return false;
+  }
+  if (!scene.sewing) {
+    console().err("no sewing border: select the patch again to collect it\n");
+    return false;
+  }
   SewingState& state = *scene.sewing;
   if (state.boundary.size() < 3) {
     console().err("the sewing border has fewer than three points\n");

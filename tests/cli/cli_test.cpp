@@ -132,6 +132,53 @@ TEST(Cli, LoadingANonProjectKeepsTheDesignAndFails) {
   EXPECT_FALSE(fs::exists(dir / "out.xml"));
 }
 
+// Values a design cannot have are refused with a reason, and nothing is written.
+TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
+  const std::string square = "--patch=0,0 4,0 4,4 0,4";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"zero resolution", {"--set", "mesh reso=0", square}, 2, "\"mesh reso\" must be greater than 0, not 0"},
+      {"negative resolution", {"--set", "mesh reso=-0.5", square}, 2, "\"mesh reso\" must be greater than 0, not -0.5"},
+      {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be at least 0, not -1"},
+      {"width over 1", {square, "--fold=90 5 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width 5 is outside [0, 1]"},
+      {"negative width", {square, "--fold=90 -1 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width -1 is outside [0, 1]"},
+      {"angle past half a turn",
+       {square, "--fold=400 0.2 2,0 2,4", "Export2Obj=out.obj"},
+       1,
+       "fold angle 400 is outside [-180, 180] degrees"},
+      {"fold beside the patch",
+       {square, "--fold=90 0.2 6,0 6,4", "Export2Obj=out.obj"},
+       1,
+       "the fold stroke misses patch 0"},
+      {"outline crossing itself", {"--patch=0,0 4,4 4,0 0,4", "Export2Obj=out.obj"}, 1, "the outline crosses itself"},
+      {"empty design", {"Export2Obj=out.obj"}, 1, "nothing to export: the design has no patch"},
+      {"export under a file",
+       {square, "Save Shapes=bag.xml", "Export2Obj=bag.xml/out.obj"},
+       1,
+       "Failed to save file to : "},
+      {"sew optimisation without a patch", {"doSewOptimize", "Export2Obj=out.obj"}, 1, "no patch selected"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const CliRun run = runCli(dir.path(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "out.obj"));
+  }
+}
+
+TEST(Cli, ExportMakesTheFoldersItNeeds) {
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), {"--patch=0,0 4,0 4,4 0,4", "Export2Obj=new/folder/bag.obj"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(dir / "new" / "folder" / "bag.obj"));
+}
+
 TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ScratchDir dir;
   // The load changes directory to the example's folder; the save still lands beside us.

@@ -49,15 +49,16 @@ TEST(SheetExport, SecondMeshIsNumberedAfterTheFirst) {
   EXPECT_EQ(capture.all(), "");
 }
 
-TEST(SheetExport, EmptySceneGivesAnEmptyFileAndFailureLeavesNoFile) {
+TEST(SheetExport, EmptySceneGivesAnEmptyFileAndFailureLeavesNoFileAndSaysWhy) {
   ScratchDir dir;
   const std::string path = (dir / "scene.obj").string();
   writeFile(path, "old");
   ASSERT_TRUE(exportSheetsToObj({}, path));
   EXPECT_EQ(readFile(path), "");
   ConsoleCapture capture;
-  EXPECT_FALSE(exportSheetsToObj({}, (dir / "missing" / "scene.obj").string()));
-  EXPECT_EQ(capture.all(), "");
+  const std::string unwritable = (dir / "missing" / "scene.obj").string();
+  EXPECT_FALSE(exportSheetsToObj({}, unwritable));
+  EXPECT_EQ(capture.err(), "Failed to save file to : " + unwritable + " (No such file or directory)\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 

@@ -1,11 +1,11 @@
 #include "scene/param_table.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "scene/workbench.h"
 
@@ -19,13 +19,31 @@ TEST(ParamTable, FreshWorkbenchShowsTheDocumentedDefaults) {
     const char* shown;
   };
   const Case cases[] = {
-      {"mesh reso", "0.200"},    {"extra iter", "0"},        {"diffuse iter", "15"},     {"width aniso", "0.500"},
-      {"pattern aniso", "5.000"}, {"innerIter", "100"},      {"Material/MeshMode", "NonlinearSurf"},
-      {"SewMode", "Free"},        {"Render/MeshMode", "SMOOTH_FILL"}, {"TextureMode", "None"},
-      {"kNN", "28"},              {"seed ratio", "20"},      {"maxmap", "-1.000"},       {"diffuseScale", "0.009"},
-      {"Thickness", "0.001"},     {"thickness", "0.500"},    {"testId", "-1"},           {"Sketch Line", "1"},
-      {"PtCloud/showCenterLine", "1"}, {"SimpleUI/showCenterLine", "0"}, {"showContour", "1"},
-      {"lockW", "1000.000"},      {"nSeg", "5"},             {"clearColour", "1,1,1,1"}, {"bk_color", "0x00000000"},
+      {"mesh reso", "0.200"},
+      {"extra iter", "0"},
+      {"diffuse iter", "15"},
+      {"width aniso", "0.500"},
+      {"pattern aniso", "5.000"},
+      {"innerIter", "100"},
+      {"Material/MeshMode", "NonlinearSurf"},
+      {"SewMode", "Free"},
+      {"Render/MeshMode", "SMOOTH_FILL"},
+      {"TextureMode", "None"},
+      {"kNN", "28"},
+      {"seed ratio", "20"},
+      {"maxmap", "-1.000"},
+      {"diffuseScale", "0.009"},
+      {"Thickness", "0.001"},
+      {"thickness", "0.500"},
+      {"testId", "-1"},
+      {"Sketch Line", "1"},
+      {"PtCloud/showCenterLine", "1"},
+      {"SimpleUI/showCenterLine", "0"},
+      {"showContour", "1"},
+      {"lockW", "1000.000"},
+      {"nSeg", "5"},
+      {"clearColour", "1,1,1,1"},
+      {"bk_color", "0x00000000"},
   };
   Workbench wb;
   for (const Case& c : cases) {
@@ -139,17 +157,27 @@ TEST(ParamTable, ParsesEveryKindAndRejectsBadText) {
     const char* shown;  // after a successful set
   };
   const Case cases[] = {
-      {"mesh reso", "0.05", true, "0.050"},       {"mesh reso", "1e-1", true, "0.100"},
-      {"mesh reso", "abc", false, nullptr},       {"mesh reso", "", false, nullptr},
-      {"mesh reso", "0.1x", false, nullptr},      {"mesh reso", "nan", false, nullptr},
-      {"extra iter", "3", true, "3"},             {"extra iter", "2.5", false, nullptr},
+      {"mesh reso", "0.05", true, "0.050"},
+      {"mesh reso", "1e-1", true, "0.100"},
+      {"mesh reso", "abc", false, nullptr},
+      {"mesh reso", "", false, nullptr},
+      {"mesh reso", "0.1x", false, nullptr},
+      {"mesh reso", "nan", false, nullptr},
+      {"extra iter", "3", true, "3"},
+      {"extra iter", "2.5", false, nullptr},
       {"extra iter", "99999999999", false, nullptr},
-      {"BFT Fold", "true", true, "1"},            {"BFT Fold", "0", true, "0"},
-      {"BFT Fold", "2", false, nullptr},          {"SewMode", "Same Frame", true, "Same Frame"},
-      {"SewMode", "2", true, "Oppo Normal"},      {"SewMode", "4", false, nullptr},
-      {"SewMode", "Bogus", false, nullptr},       {"bk_color", "0x00FF8000", true, "0x00FF8000"},
-      {"bk_color", "255", true, "0x000000FF"},    {"bk_color", "0xZZ", false, nullptr},
-      {"clearColour", "0.5, 0, 0, 1", true, "0.5,0,0,1"}, {"clearColour", "1,2,3", false, nullptr},
+      {"BFT Fold", "true", true, "1"},
+      {"BFT Fold", "0", true, "0"},
+      {"BFT Fold", "2", false, nullptr},
+      {"SewMode", "Same Frame", true, "Same Frame"},
+      {"SewMode", "2", true, "Oppo Normal"},
+      {"SewMode", "4", false, nullptr},
+      {"SewMode", "Bogus", false, nullptr},
+      {"bk_color", "0x00FF8000", true, "0x00FF8000"},
+      {"bk_color", "255", true, "0x000000FF"},
+      {"bk_color", "0xZZ", false, nullptr},
+      {"clearColour", "0.5, 0, 0, 1", true, "0.5,0,0,1"},
+      {"clearColour", "1,2,3", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.label) + "=" + c.text);
@@ -165,6 +193,40 @@ TEST(ParamTable, ParsesEveryKindAndRejectsBadText) {
       EXPECT_NE(why.find(c.label), std::string::npos) << why;
     }
   }
+}
+
+TEST(ParamTable, ValuesOutsideTheirRangeAreRefusedNamingIt) {
+  const struct {
+    const char* label;
+    const char* text;
+    bool ok;
+    const char* why;
+  } cases[] = {
+      {"mesh reso", "0", false, "\"mesh reso\" must be greater than 0, not 0"},
+      {"mesh reso", "1e-9", true, ""},
+      {"extra iter", "-1", false, "\"extra iter\" must be at least 0, not -1"},
+      {"speedDamp", "1.5", false, "\"speedDamp\" must be in [0, 1], not 1.5"},
+      {"speedDamp", "1", true, ""},
+      {"maxBendAng", "0", false, "\"maxBendAng\" must be in (0, 180], not 0"},
+      {"allBend", "-180", true, ""},
+      {"currentFoldWidth", "1.01", false, "\"currentFoldWidth\" must be in [0, 1], not 1.01"},
+      {"kNN", "0", false, "\"kNN\" must be at least 1, not 0"},
+      {"gravity", "-9.81", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + "=" + c.text);
+    Workbench wb;
+    const ParamInfo& row = *findParams(c.label).at(0);
+    const std::string before = paramValueText(wb, row);
+    std::string why;
+    EXPECT_EQ(setParamFromText(wb, row, c.text, &why), c.ok);
+    EXPECT_EQ(why, c.why);
+    if (!c.ok) EXPECT_EQ(paramValueText(wb, row), before);
+  }
+  // Every default lies in its own range.
+  const Workbench defaults;
+  for (const ParamInfo& row : paramTable())
+    EXPECT_TRUE(row.range.contains(paramValue(defaults, row))) << row.label << " " << rangeText(row.range);
 }
 
 TEST(ParamTable, AmbiguousLabelsNeedTheirPage) {

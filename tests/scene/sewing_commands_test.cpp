@@ -116,13 +116,13 @@ TEST(SewingCommands, ClearSewingEmptiesTheArcsOfEveryPatch) {
   EXPECT_EQ(scene.sheetPatches[1]->seedVertex, selected.centerVertex);  // deformed again
 }
 
-TEST(SewingCommands, SewOptimizeWithoutAPatchDoesNothing) {
+TEST(SewingCommands, SewOptimizeWithoutAPatchDoesNothingAndSaysWhy) {
   ConsoleCapture capture;
   Workbench wb;
   ScratchDir dir;
   std::filesystem::current_path(dir.path());
   EXPECT_FALSE(runCommand(wb, "doSewOptimize", 32830));
-  EXPECT_EQ(capture.all(), "");
+  EXPECT_EQ(capture.all(), "no patch selected\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "mat.txt"));
 }
 
