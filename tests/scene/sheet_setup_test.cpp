@@ -35,9 +35,10 @@ double largestEdgeChange(const CSheetMesh& mesh) {
 
 enum class Origin { Drawn, Loaded };
 
-// A 4 x 3 rectangle without folds, drawn as an outline stroke or read back from a saved project.
+// A 2 x 1.5 rectangle without folds, drawn as an outline stroke or read back from a saved project.
 void addPlainPatch(Workbench& wb, Origin origin, const testing::ScratchDir& dir) {
-  testing::addRectanglePatch(wb, 0, 0, 4, 3);
+  testing::addRectanglePatch(wb, 0, 0, 2, 1.5);
+  wb.sheetParams.iter = 10;  // shape matching: any drift shows within a few iterations
   if (origin == Origin::Drawn) return;
   const std::string path = (dir / "plain.xml").string();
   ASSERT_TRUE(saveProject(*wb.scene, path));
