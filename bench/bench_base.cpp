@@ -14,8 +14,8 @@
 #include "mesh/base_grid_sample.h"
 #include "mesh/base_relaxer.h"
 #include "mesh/sheet_mesh.h"
+#include "params/sheet_params.h"
 #include "scene/base_grid_commands.h"
-#include "scene/sheet_params.h"
 #include "scene/workbench.h"
 #include "silent_console.h"
 

@@ -5,10 +5,11 @@
 
 #include "cli/design_steps.h"
 #include "numerics/console.h"
+#include "params/param_table.h"
 #include "scene/command_table.h"
 #include "scene/fold_field_svg.h"
-#include "scene/param_table.h"
 #include "scene/workbench.h"
+#include "scene/workbench_params.h"
 
 namespace corvane {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <numbers>
 
+#include "params/sheet_params.h"
 #include "scene/fold_refresh.h"
 #include "scene/fold_selection.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
 
 namespace corvane {

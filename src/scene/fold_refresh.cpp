@@ -2,11 +2,11 @@
 
 #include "fold/deformation.h"
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "scene/fold_params.h"
 #include "scene/patch_graph.h"
 #include "scene/patch_sheet.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
 #include "scene/sketch_view.h"
 

@@ -5,9 +5,9 @@
 
 #include "fold/fold_width_angle.h"
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "scene/fold_refresh.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
 
 namespace corvane {

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "scene/fold_params.h"
 #include "scene/fold_refresh.h"
 #include "scene/fold_snap.h"
@@ -12,7 +13,6 @@
 #include "scene/patch_sheet.h"
 #include "scene/polyline_ops.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 #include "scene/sketch_selection.h"
 #include "scene/working_graph.h"
 

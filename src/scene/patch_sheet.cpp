@@ -6,11 +6,11 @@
 #include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "scene/patch_graph.h"
 #include "scene/polyline_ops.h"
 #include "scene/scene.h"
 #include "scene/sewing.h"
-#include "scene/sheet_params.h"
 #include "scene/triangulator.h"
 #include "scene/working_graph.h"
 

@@ -3,9 +3,9 @@
 #include "fold/deformation.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "scene/scene.h"
 #include "scene/sewing.h"
-#include "scene/sheet_params.h"
 
 namespace corvane {
 

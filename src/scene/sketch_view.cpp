@@ -1,6 +1,6 @@
 #include "scene/sketch_view.h"
 
-#include "scene/render_options.h"
+#include "params/render_options.h"
 
 namespace corvane {
 

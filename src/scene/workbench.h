@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "mesh/sheet_mesh.h"
-#include "scene/render_options.h"
+#include "params/render_options.h"
+#include "params/sheet_params.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 
 namespace corvane {
 

@@ -9,10 +9,10 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_fixtures.h"
 #include "mesh/sheet_mesh.h"
+#include "params/sheet_params.h"
 #include "scene/fold_field_svg.h"
 #include "scene/project_file.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 #include "scene/sketch_file.h"
 #include "support/test_support.h"
 

@@ -7,9 +7,9 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
+#include "params/sheet_params.h"
 #include "scene/patch_sheet.h"
 #include "scene/scene.h"
-#include "scene/sheet_params.h"
 
 namespace corvane::testing {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "mesh/sheet_mesh.h"
+#include "params/render_options.h"
 #include "scene/fold_sketch.h"
 #include "scene/patch_sheet.h"
-#include "scene/render_options.h"
 #include "scene/scene.h"
 #include "scene/sketch_view.h"
 #include "scene/workbench.h"

@@ -7,7 +7,7 @@
 namespace corvane {
 
 struct RenderOptions {
-  int MeshMode = 1;  // FLAT_FILL 0, SMOOTH_FILL 1, WIRE_FRAME 2, SOLID_LINE 3, POINTS 4, NONE 5
+  int MeshMode = 1;     // FLAT_FILL 0, SMOOTH_FILL 1, WIRE_FRAME 2, SOLID_LINE 3, POINTS 4, NONE 5
   int TextureMode = 0;  // None 0, cloth 1, Paper2 2, leather 3
   int SmoothShade = 1;
   int UseSharpNor = 1;

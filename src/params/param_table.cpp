@@ -1,15 +1,15 @@
-#include "scene/param_table.h"
+#include "params/param_table.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <numbers>
-
-#include "numerics/console.h"
-#include "scene/workbench.h"
+#include <type_traits>
 
 namespace corvane {
 
@@ -213,7 +213,7 @@ std::vector<ParamInfo> buildTable() {
   RENDER("showCenterLine", showRodCenterLine, Bool);
   RENDER("showHinge", showHinge, Bool);
   b.category("PtCloud", "ptCloudAnanlyze");
-  b.add("kNN", "kNN", ParamKind::Int, &Workbench::kNN);
+  b.add("kNN", "kNN", ParamKind::Int, &ParamRecords::kNN);
   b.atLeast(1);
   b.category("PtCloud", "ThickFold");
   SHEET("Thickness", Thickness, Double);
@@ -241,28 +241,41 @@ std::vector<ParamInfo> buildTable() {
 #undef SHEET
 #undef RENDER
 
-// A reference to the field a row describes, inside one workbench.
+// A reference to the field a row describes, inside the records.
 using FieldRef = std::variant<double*, int*, std::array<double, 4>*>;
 
-FieldRef fieldOf(Workbench& wb, const ParamInfo& param) {
+FieldRef fieldOf(const ParamRecords& records, const ParamInfo& param) {
   return std::visit(
-      [&wb](auto member) -> FieldRef {
+      [&records](auto member) -> FieldRef {
         using Member = decltype(member);
         if constexpr (std::is_member_object_pointer_v<Member>) {
           if constexpr (std::is_same_v<Member, double SheetParams::*> || std::is_same_v<Member, int SheetParams::*>)
-            return &(wb.sheetParams.*member);
-          else if constexpr (std::is_same_v<Member, int Workbench::*>)
-            return &(wb.*member);
+            return &(records.sheet->*member);
+          else if constexpr (std::is_same_v<Member, int * ParamRecords::*>)
+            return records.*member;
           else
-            return &(wb.renderOptions.*member);
+            return &(records.render->*member);
         }
       },
       param.field);
 }
 
-const Workbench& defaultWorkbench() {
-  static const Workbench defaults;
-  return defaults;
+// printf into a string (the records' text forms).
+__attribute__((format(printf, 1, 2))) std::string formatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  const int length = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string text;
+  if (length > 0) {
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, args);
+    text.assign(buffer.data(), static_cast<size_t>(length));
+  }
+  va_end(args);
+  return text;
 }
 
 std::string trimmed(std::string_view text) {
@@ -332,11 +345,11 @@ std::vector<const ParamInfo*> findParams(std::string_view name) {
   return found;
 }
 
-std::string paramValueText(const Workbench& workbench, const ParamInfo& param) {
-  const FieldRef ref = fieldOf(const_cast<Workbench&>(workbench), param);
+std::string paramValueText(const ParamRecords& records, const ParamInfo& param) {
+  const FieldRef ref = fieldOf(records, param);
   switch (param.kind) {
     case ParamKind::Double:
-      return formatString(param.format, *std::get<double*>(ref));
+      return formatText(param.format, *std::get<double*>(ref));
     case ParamKind::Int:
     case ParamKind::Bool:
       return std::to_string(*std::get<int*>(ref));
@@ -346,27 +359,26 @@ std::string paramValueText(const Workbench& workbench, const ParamInfo& param) {
       return std::to_string(value);
     }
     case ParamKind::Colour:
-      return formatString("0x%08X", static_cast<unsigned int>(*std::get<int*>(ref)));
+      return formatText("0x%08X", static_cast<unsigned int>(*std::get<int*>(ref)));
     case ParamKind::Rgba: {
       const auto& c = *std::get<std::array<double, 4>*>(ref);
-      return formatString("%g,%g,%g,%g", c[0], c[1], c[2], c[3]);
+      return formatText("%g,%g,%g,%g", c[0], c[1], c[2], c[3]);
     }
   }
   return {};
 }
 
-std::string paramDefaultText(const ParamInfo& param) { return paramValueText(defaultWorkbench(), param); }
-
-double paramValue(const Workbench& workbench, const ParamInfo& param) {
-  const FieldRef ref = fieldOf(const_cast<Workbench&>(workbench), param);
+double paramValue(const ParamRecords& records, const ParamInfo& param) {
+  const FieldRef ref = fieldOf(records, param);
   if (auto d = std::get_if<double*>(&ref)) return **d;
   if (auto i = std::get_if<int*>(&ref)) return **i;
   return (*std::get<std::array<double, 4>*>(ref))[0];
 }
 
-bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_view rawText, std::string* error) {
+bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::string_view rawText,
+                      std::string* error) {
   const std::string text = trimmed(rawText);
-  const FieldRef ref = fieldOf(workbench, param);
+  const FieldRef ref = fieldOf(records, param);
   bool ok = false;
   switch (param.kind) {
     case ParamKind::Double: {
@@ -426,9 +438,9 @@ bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_
 
 std::string rangeText(const ParamRange& range) {
   const bool low = std::isfinite(range.low), high = std::isfinite(range.high);
-  if (low && high) return formatString(range.lowOpen ? "in (%g, %g]" : "in [%g, %g]", range.low, range.high);
-  if (low) return formatString(range.lowOpen ? "greater than %g" : "at least %g", range.low);
-  if (high) return formatString("at most %g", range.high);
+  if (low && high) return formatText(range.lowOpen ? "in (%g, %g]" : "in [%g, %g]", range.low, range.high);
+  if (low) return formatText(range.lowOpen ? "greater than %g" : "at least %g", range.low);
+  if (high) return formatText("at most %g", range.high);
   return "any number";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one description of every tunable value: the fields of SheetParams and RenderOptions and
-// the workbench's kNN, each with the label the panels show, its C++ member name, kind, page and
+// the point-set analysis' kNN, each with the label the panels show, its C++ member name, kind, page and
 // group, in panel order. The panels, the command line and the tests all read this table.
 // Defaults are not repeated here: they are the member initialisers of the records.
 
@@ -12,12 +12,18 @@
 #include <variant>
 #include <vector>
 
-#include "scene/render_options.h"
-#include "scene/sheet_params.h"
+#include "params/render_options.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 
-class Workbench;
+// Where the fields a row names live: the records and the kNN count of their owner (the workbench;
+// scene/workbench_params.h gives them for it). Not owning; each pointer a row reaches must be set.
+struct ParamRecords {
+  SheetParams* sheet = nullptr;
+  RenderOptions* render = nullptr;
+  int* kNN = nullptr;  // neighbour count of the point-set analysis
+};
 
 enum class ParamKind {
   Double,  // shown with `format`
@@ -29,7 +35,7 @@ enum class ParamKind {
 };
 
 using ParamField = std::variant<double SheetParams::*, int SheetParams::*, double RenderOptions::*,
-                                int RenderOptions::*, std::array<double, 4> RenderOptions::*, int Workbench::*>;
+                                int RenderOptions::*, std::array<double, 4> RenderOptions::*, int * ParamRecords::*>;
 
 // The values a numeric field may take, where its meaning gives a bound: [low, high], with the low
 // end left out when `lowOpen` ("mesh reso" > 0). Unbounded by default.
@@ -66,16 +72,14 @@ const std::vector<ParamInfo>& paramTable();
 std::vector<const ParamInfo*> findParams(std::string_view name);
 
 // The field's value as text: doubles with the row's format, enums by their name, colours as hex.
-std::string paramValueText(const Workbench& workbench, const ParamInfo& param);
-// The default value as text, read from default-constructed records.
-std::string paramDefaultText(const ParamInfo& param);
+std::string paramValueText(const ParamRecords& records, const ParamInfo& param);
 // Numeric value of the field (Rgba gives its first component).
-double paramValue(const Workbench& workbench, const ParamInfo& param);
+double paramValue(const ParamRecords& records, const ParamInfo& param);
 
 // Parses `text` for the row's kind (double; int; bool as 0/1/true/false; enum by name or number;
 // colour as decimal or 0x hex; rgba as four comma-separated doubles) and stores it. Returns false
 // and leaves the field unchanged when the text does not parse or the value lies outside the row's
 // range; `error` then says why, naming the range.
-bool setParamFromText(Workbench& workbench, const ParamInfo& param, std::string_view text, std::string* error);
+bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::string_view text, std::string* error);
 
 }  // namespace corvane

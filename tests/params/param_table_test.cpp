@@ -1,4 +1,4 @@
-#include "scene/param_table.h"
+#include "params/param_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <set>
 
 #include "scene/workbench.h"
+#include "scene/workbench_params.h"
 
 namespace corvane {
 namespace {
