@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "mesh/sheet_mesh.h"
+#include "meshing/patch_graph.h"
+#include "meshing/patch_sheet.h"
+#include "meshing/triangulator.h"
+#include "model/scene.h"
 #include "numerics/console.h"
 #include "params/sheet_params.h"
-#include "scene/patch_graph.h"
-#include "scene/patch_sheet.h"
-#include "scene/scene.h"
-#include "scene/triangulator.h"
 
 namespace corvane {
 namespace {

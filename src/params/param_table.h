@@ -18,7 +18,7 @@
 namespace corvane {
 
 // Where the fields a row names live: the records and the kNN count of their owner (the workbench;
-// scene/workbench_params.h gives them for it). Not owning; each pointer a row reaches must be set.
+// model/workbench_params.h gives them for it). Not owning; each pointer a row reaches must be set.
 struct ParamRecords {
   SheetParams* sheet = nullptr;
   RenderOptions* render = nullptr;

@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "scene/workbench.h"
-#include "scene/workbench_params.h"
+#include "model/workbench.h"
+#include "model/workbench_params.h"
 
 namespace corvane {
 namespace {
