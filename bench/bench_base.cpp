@@ -10,13 +10,13 @@
 
 #include "../tests/mesh/all_pairs_reference.h"
 #include "../tests/mesh/sheet_fixtures.h"
+#include "commands/base_grid_commands.h"
 #include "mesh/apply_base.h"
 #include "mesh/base_grid_sample.h"
 #include "mesh/base_relaxer.h"
 #include "mesh/sheet_mesh.h"
-#include "scene/base_grid_commands.h"
-#include "scene/sheet_params.h"
-#include "scene/workbench.h"
+#include "model/workbench.h"
+#include "params/sheet_params.h"
 #include "silent_console.h"
 
 namespace corvane {

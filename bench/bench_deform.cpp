@@ -15,12 +15,12 @@
 #include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
 #include "fold/variable_layout.h"
+#include "grid_triangulation.h"
 #include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
 #include "numerics/sparse_cholesky.h"
-#include "scene/sheet_params.h"
-#include "grid_triangulation.h"
+#include "params/sheet_params.h"
 #include "silent_console.h"
 
 namespace corvane {

@@ -15,7 +15,7 @@
 #include "grid_triangulation.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 #include "silent_console.h"
 
 namespace corvane {

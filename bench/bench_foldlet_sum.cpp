@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fold/foldlet_sum.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 namespace {

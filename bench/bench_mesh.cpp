@@ -10,8 +10,8 @@
 #include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "params/sheet_params.h"
 #include "silent_console.h"
-#include "scene/sheet_params.h"
 
 namespace corvane {
 namespace {

@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "mesh/sheet_mesh.h"
+#include "meshing/patch_graph.h"
+#include "meshing/patch_sheet.h"
+#include "meshing/triangulator.h"
+#include "model/scene.h"
 #include "numerics/console.h"
-#include "scene/patch_graph.h"
-#include "scene/patch_sheet.h"
-#include "scene/scene.h"
-#include "scene/sheet_params.h"
-#include "scene/triangulator.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 namespace {
@@ -67,7 +67,8 @@ void BM_BuildPatchSheet(benchmark::State& state) {
     faces = scene.meshes[0]->n_faces();
   }
   state.counters["faces"] = static_cast<double>(faces);
-  state.counters["us_per_face"] = benchmark::Counter(static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["us_per_face"] = benchmark::Counter(
+      static_cast<double>(faces), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   console().setSink(previous);
 }
 BENCHMARK(BM_BuildPatchSheet)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -4,11 +4,12 @@
 #include <fstream>
 
 #include "cli/design_steps.h"
+#include "commands/command_table.h"
+#include "files/fold_field_svg.h"
+#include "model/workbench.h"
+#include "model/workbench_params.h"
 #include "numerics/console.h"
-#include "scene/command_table.h"
-#include "scene/fold_field_svg.h"
-#include "scene/param_table.h"
-#include "scene/workbench.h"
+#include "params/param_table.h"
 
 namespace corvane {
 

@@ -4,17 +4,18 @@
 #include <numbers>
 #include <sstream>
 
+#include "meshing/fold_refresh.h"
+#include "meshing/patch_sheet.h"
+#include "model/scene.h"
+#include "model/sewing_border.h"
+#include "model/sketch_view.h"
+#include "model/workbench.h"
 #include "numerics/console.h"
-#include "scene/fold_refresh.h"
-#include "scene/fold_selection.h"
-#include "scene/fold_sketch.h"
-#include "scene/fold_snap.h"
-#include "scene/patch_sheet.h"
-#include "scene/polyline_ops.h"
-#include "scene/scene.h"
-#include "scene/sewing.h"
-#include "scene/sketch_view.h"
-#include "scene/workbench.h"
+#include "numerics/polyline_ops.h"
+#include "sewing/sewing.h"
+#include "sketching/fold_selection.h"
+#include "sketching/fold_sketch.h"
+#include "sketching/fold_snap.h"
 
 namespace corvane {
 namespace {

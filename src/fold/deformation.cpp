@@ -16,7 +16,7 @@
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "numerics/vector_ops.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 namespace {

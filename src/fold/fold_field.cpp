@@ -5,7 +5,7 @@
 #include "fold/fold_transforms.h"
 #include "fold/rep_vec_field.h"
 #include "fold/sheet_patch.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

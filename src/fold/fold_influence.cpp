@@ -9,7 +9,7 @@
 #include "mesh/sheet_mesh.h"
 #include "numerics/segment_geometry.h"
 #include "numerics/vector_ops.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "fold/foldlet_energy.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

@@ -5,7 +5,7 @@
 
 #include "fold/foldlet_sum.h"
 #include "numerics/console.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

@@ -7,7 +7,7 @@
 #include "fold/foldlet_energy.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

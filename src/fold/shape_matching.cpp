@@ -12,7 +12,7 @@
 #include "fold/stencil_fit.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 namespace {

@@ -5,7 +5,7 @@
 #include "mesh/sheet_mesh.h"
 #include "numerics/best_fit_rotation.h"
 #include "numerics/point_hash.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

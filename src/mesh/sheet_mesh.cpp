@@ -2,7 +2,7 @@
 
 #include "mesh/uv_face_index.h"
 #include "numerics/console.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

@@ -1,7 +1,7 @@
 // Laplacian relaxation of the rest coordinates after triangulation.
 
 #include "mesh/sheet_mesh.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 
 namespace corvane {
 

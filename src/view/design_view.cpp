@@ -1,7 +1,7 @@
 #include "view/design_view.h"
 
+#include "model/workbench.h"
 #include "numerics/console.h"
-#include "scene/workbench.h"
 #include "view/camera_matrices.h"
 #include "view/camera_projection.h"
 #include "view/picking.h"

@@ -10,8 +10,8 @@
 #include <limits>
 #include <sstream>
 
-#include "scene/project_file.h"
-#include "scene/workbench.h"
+#include "files/project_file.h"
+#include "model/workbench.h"
 #include "support/test_support.h"
 
 namespace corvane {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fold/foldlet_energy.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 #include "support/test_support.h"
 
 namespace corvane {

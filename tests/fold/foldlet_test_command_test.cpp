@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 #include "support/test_support.h"
 
 namespace corvane {

@@ -4,7 +4,7 @@
 
 #include "mesh/sheet_fixtures.h"
 #include "mesh/sheet_mesh.h"
-#include "scene/sheet_params.h"
+#include "params/sheet_params.h"
 #include "support/test_support.h"
 
 namespace corvane {

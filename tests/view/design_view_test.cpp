@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "scene/workbench.h"
+#include "model/workbench.h"
 #include "support/test_support.h"
 #include "view/camera_projection.h"
 #include "view/flat_sheet.h"

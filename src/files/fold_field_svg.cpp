@@ -1,0 +1,68 @@
+#include "files/fold_field_svg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/console.h"
+#include "numerics/jet_colormap.h"
+#include "numerics/number_text.h"
+#include "numerics/staged_file.h"
+
+namespace corvane {
+
+namespace {
+
+std::string jetHex(double angle) {
+  const Eigen::Vector3f& c = jetColorMap()[jetIndexForAngle(angle)];
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(c.x() * 255 + 0.5f),
+                static_cast<int>(c.y() * 255 + 0.5f), static_cast<int>(c.z() * 255 + 0.5f));
+  return text;
+}
+
+}  // namespace
+
+bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const std::string& path) {
+  NumberText out;
+  Vec2 low = Vec2::Constant(std::numeric_limits<double>::max()), high = -low;
+  for (auto v : mesh.vertices()) {
+    low = low.cwiseMin(mesh.uv(v));
+    high = high.cwiseMax(mesh.uv(v));
+  }
+  if (mesh.n_vertices() == 0) low = high = Vec2::Zero();
+  const double glyph = 0.25 * (mesh.reso > 0 ? mesh.reso : 0.05 * std::max(1.0, (high - low).norm()));
+  const double margin = 2 * glyph, stroke = 0.2 * glyph;
+  const Vec2 size = high - low + Vec2::Constant(2 * margin);
+  // y grows upwards in the design plane, downwards in SVG.
+  auto x = [&](double u) { return u - low.x() + margin; };
+  auto y = [&](double v) { return high.y() - v + margin; };
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << size.x() << ' ' << size.y() << "\">\n";
+  out << "<g fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"" << 0.5 * stroke << "\">\n";
+  for (auto f : mesh.faces()) {
+    out << "<polygon points=\"";
+    for (auto v : mesh.fv_range(f)) out << x(mesh.uv(v).x()) << ',' << y(mesh.uv(v).y()) << ' ';
+    out << "\"/>\n";
+  }
+  out << "</g>\n<g stroke-width=\"" << stroke << "\" stroke-linecap=\"round\">\n";
+  for (auto v : mesh.vertices()) {
+    const int i = v.idx();
+    const Vec2 p = mesh.uv(v);
+    const Vec2 d = i < static_cast<int>(patch.foldDir.size()) ? Vec2(glyph * patch.foldDir[i]) : Vec2::Zero();
+    const double angle = i < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[i] : 0.0;
+    out.check(angle);
+    out << "<line x1=\"" << x(p.x() - d.x()) << "\" y1=\"" << y(p.y() - d.y()) << "\" x2=\"" << x(p.x() + d.x())
+        << "\" y2=\"" << y(p.y() + d.y()) << "\" stroke=\"" << jetHex(angle) << "\"/>\n";
+  }
+  out << "</g>\n</svg>\n";
+  if (!checkFiniteText(out, path)) return false;
+  if (!writeTextFile(path, out.str())) {
+    console().errf("Failed to save file to : %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace corvane

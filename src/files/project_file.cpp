@@ -1,0 +1,317 @@
+#include "files/project_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "files/project_paths.h"
+#include "files/sketch_file.h"
+#include "files/xml_stream.h"
+#include "fold/deformation.h"
+#include "mesh/apply_base.h"
+#include "mesh/base_grid_file.h"
+#include "meshing/patch_sheet.h"
+#include "model/fold_params.h"
+#include "model/sewing_border.h"
+#include "model/workbench.h"
+#include "numerics/console.h"
+#include "numerics/number_text.h"
+#include "numerics/staged_file.h"
+
+namespace corvane {
+
+namespace {
+
+using TagReader = xml_istream<std::ifstream>;
+
+void reportMissingFile(const std::string& path) { console().errf("no file \"%s\" detected\n", path.c_str()); }
+
+// The first whitespace-delimited token of an element's content.
+std::string firstToken(const std::string& content) {
+  std::istringstream in(content);
+  std::string token;
+  in >> token;
+  return token;
+}
+
+// Reads `count` numbers from an element's content; false when they are missing or not numbers.
+bool readNumbers(const std::string& content, double* values, int count) {
+  std::istringstream in(content);
+  in.imbue(std::locale::classic());
+  for (int i = 0; i < count; ++i)
+    if (!(in >> values[i])) return false;
+  return true;
+}
+
+// Whether the stream starts with the project file's declaration, "<?xml version=...?>", after
+// blanks; the stream is left at its start.
+bool beginsLikeProject(std::ifstream& in) {
+  std::string head(64, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  in.clear();
+  in.seekg(0);
+  const size_t start = head.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || head.compare(start, 5, "<?xml") != 0) return false;
+  const size_t close = head.find('>', start);
+  return head.find("version", start) < close;
+}
+
+// Builds the sheet of the patch just read from its sketch (triangulation, mesh and sheet patch,
+// selected) and attaches an empty base geometry to it.
+bool buildLoadedPatch(Workbench& workbench, int patch) {
+  Scene& scene = *workbench.scene;
+  if (buildPatchSheet(scene, patch, workbench.sheetParams) == 0) return false;
+  attachEmptyBaseGeometry(scene, patch);
+  return true;
+}
+
+// Reads the base grid named by a "basegeo" element into the last patch's base geometry and places
+// the patch on it. A file that cannot be read leaves the patch flat.
+bool readLoadedBaseGeometry(Workbench& workbench, const std::string& path) {
+  Scene& scene = *workbench.scene;
+  if (scene.meshes.empty() || scene.baseGeometries.size() != scene.meshes.size()) return false;
+  BaseGrid& grid = *scene.baseGeometries.back();
+  if (!readBaseGrid(grid, path)) return false;
+  CSheetMesh& mesh = *scene.meshes.back();
+  mesh.baseGrid = &grid;
+  applyBase(mesh);
+  return true;
+}
+
+// Writes `text` to a staged file for `path` and finishes it; null when that fails.
+std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string& path) {
+  auto file = std::make_unique<StagedFile>(path);
+  if (!file->isOpen()) return nullptr;
+  file->stream().write(text.str().data(), static_cast<std::streamsize>(text.str().size()));
+  return file->finish() ? std::move(file) : nullptr;
+}
+
+// Stages the base grid of `mesh` at `path` when it has one with rows; prints "save baseGeo <path>
+// failed" when that grid cannot be written. Returns the staged file, or null.
+std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
+  if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
+  NumberText text;
+  if (formatBaseGrid(*mesh->baseGrid, text) && checkFiniteText(text, path)) {
+    if (auto file = stageText(text, path)) return file;
+    console().errf("Failed to save file to : %s\n", path.c_str());
+  }
+  console().errf("save baseGeo %s failed\n", path.c_str());
+  return nullptr;
+}
+
+// After the last block: fold every patch that has folds, select patch 0 and collect its sewing
+// border.
+void finishLoadedPatches(Workbench& workbench) {
+  Scene& scene = *workbench.scene;
+  for (int i = 0; i < scene.patchCount() && i < static_cast<int>(scene.folds.size()); ++i) {
+    if (scene.folds[i].empty() || !pushFoldParams(i, scene)) continue;
+    deformPatch(*scene.sheetPatches[i], workbench.sheetParams, true);
+  }
+  if (scene.meshes.empty()) return;
+  scene.selectedPatch = 0;
+  rebuildSewing(scene);
+}
+
+class ProjectLoader {
+ public:
+  ProjectLoader(Workbench& workbench, std::ifstream& in, std::string path)
+      : workbench_(workbench),
+        scene_(*workbench.scene),
+        reader_(in),
+        path_(std::move(path)),
+        folder_(projectFolder(path_)) {}
+
+  bool run() {
+    scene_.reso = workbench_.sheetParams.meshReso;
+    while (reader_.peekTag() == "PATCH") {
+      reader_.openTag();
+      if (!readBlock()) return false;
+    }
+    finishLoadedPatches(workbench_);
+    return true;
+  }
+
+ private:
+  // One child element of a PATCH block.
+  struct Element {
+    std::string tag, content;
+  };
+
+  // Reads the whole block first: its own "reso" meshes its patch, wherever the element stands.
+  bool readBlock() {
+    std::vector<Element> elements;
+    for (std::string tag = reader_.peekTag(); isBlockElement(tag); tag = reader_.peekTag()) {
+      Element element{tag, ""};
+      if ((tag == "aniso" || tag == "basegeo") && !needPatchOrEarlierSketch(tag, elements)) return false;
+      if (!openElement(tag, element.content)) return false;
+      reader_.closeTag();
+      elements.push_back(std::move(element));
+    }
+    for (const Element& element : elements)
+      if (element.tag == "reso" && !readReso(element)) return false;
+    for (const Element& element : elements)
+      if (!applyElement(element)) return false;
+    const std::string end = reader_.peekTag();
+    if (!needPatch(end.empty() ? "end of file" : end)) return false;
+    reader_.closeTag();
+    if (!scene_.meshes.empty()) scene_.meshes.back()->reso = scene_.reso;
+    return true;
+  }
+
+  static bool isBlockElement(const std::string& tag) {
+    return tag == "sketchfile" || tag == "aniso" || tag == "reso" || tag == "shapefile" || tag == "foldfile" ||
+           tag == "basegeo";
+  }
+
+  bool readReso(const Element& element) {
+    double reso = 0;
+    if (!readNumbers(element.content, &reso, 1) || !(reso > 0)) return badValue(element.tag, element.content);
+    scene_.reso = reso;
+    return true;
+  }
+
+  bool applyElement(const Element& element) {
+    if (element.tag == "sketchfile") {
+      const std::string file = joinStored(folder_, firstToken(element.content));
+      const SketchReadStatus status = readSketch(scene_, file);
+      if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
+      return status == SketchReadStatus::Ok && buildLoadedPatch(workbench_, scene_.patchCount() - 1);
+    }
+    if (element.tag == "aniso") {
+      double lengths[2] = {0, 0};
+      if (!readNumbers(element.content, lengths, 2)) return badValue(element.tag, element.content);
+      if (scene_.meshes.empty()) return true;
+      scene_.meshes.back()->patternAnisoLength = lengths[0];
+      scene_.meshes.back()->widthAnisoLength = lengths[1];
+      return true;
+    }
+    if (element.tag == "basegeo") {
+      const std::string file = joinStored(folder_, firstToken(element.content));
+      if (readLoadedBaseGeometry(workbench_, file)) return true;
+      reportMissingFile(file);
+      return false;
+    }
+    return true;  // "reso" is already in force; "shapefile" and "foldfile" mean nothing here
+  }
+
+  bool openElement(const std::string& tag, std::string& content) {
+    reader_.openTag();
+    if (reader_.readContent(content)) return true;
+    console().errf("Element <%s> of %s has no closing tag\n", tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  // Elements that change the last patch are meaningless before the first "sketchfile".
+  bool needPatchOrEarlierSketch(const std::string& tag, const std::vector<Element>& earlier) {
+    for (const Element& element : earlier)
+      if (element.tag == "sketchfile") return true;
+    return needPatch(tag);
+  }
+
+  bool needPatch(const std::string& tag) {
+    if (scene_.patchCount() > 0) return true;
+    console().errf("Element <%s> before any sketchfile in %s\n", tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  bool badValue(const std::string& tag, const std::string& content) {
+    console().errf("Bad value \"%s\" in element <%s> of %s\n", content.c_str(), tag.c_str(), path_.c_str());
+    return false;
+  }
+
+  Workbench& workbench_;
+  Scene& scene_;
+  TagReader reader_;
+  std::string path_;
+  std::string folder_;
+};
+
+}  // namespace
+
+bool loadProject(Workbench& workbench, const std::string& path) {
+  std::ifstream in(nativePath(path), std::ios::in | std::ios::binary);
+  if (!in.is_open()) {
+    console().errf("Failed to open file: %s\n", path.c_str());
+    return false;
+  }
+  if (!beginsLikeProject(in)) {
+    console().errf("not a project file: %s\n", path.c_str());
+    return false;
+  }
+  // The folder changes below: a relative path must still name the same files afterwards.
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(nativePath(path), ec);
+  const std::string projectPath = ec ? nativePath(path) : absolute.lexically_normal().string();
+  clearScene(*workbench.scene);
+  std::filesystem::current_path(projectFolder(projectPath), ec);
+  ProjectLoader loader(workbench, in, projectPath);
+  return loader.run();
+}
+
+bool saveProject(const Scene& scene, const std::string& path) {
+  const std::string projectFile = projectFileToWrite(path);
+  const std::string folder = projectFolder(projectFile);
+  const std::string name = projectName(projectFile);
+
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(folder) / "shape2d", ec);
+
+  StagedFile project(projectFile);
+  if (!project.isOpen()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  NumberText out;
+  out << "<?xml version=1 ?>\n";
+
+  std::vector<std::unique_ptr<StagedFile>> staged;  // sketch and base-grid files
+  for (int i = 0; i < scene.patchCount(); ++i) {
+    const std::string sketchName = storedPatchFile(name, i, ".skt");
+    const std::string sketchPath = joinStored(folder, sketchName);
+    NumberText sketchText;
+    writeSketch(sketchText, i, scene);
+    std::unique_ptr<StagedFile> sketch;
+    if (checkFiniteText(sketchText, sketchPath)) {
+      sketch = stageText(sketchText, sketchPath);
+      if (!sketch) console().errf("Failed to save file to : %s\n", sketchPath.c_str());
+    }
+    if (!sketch) {
+      console().errf("save sketches %s failed\n", sketchPath.c_str());
+      return false;
+    }
+    staged.push_back(std::move(sketch));
+
+    const CSheetMesh* mesh = i < static_cast<int>(scene.meshes.size()) ? scene.meshes[i].get() : nullptr;
+    const std::string baseName = storedPatchFile(name, i, ".base");
+    auto base = stageBaseGrid(mesh, joinStored(folder, baseName));
+    out << "<PATCH>\n";
+    out << "<sketchfile>" << sketchName << "</sketchfile>\n";
+    out << "<reso>" << (mesh ? mesh->reso : scene.reso) << "</reso>\n";
+    if (base) out << "<basegeo>" << baseName << "</basegeo>\n";
+    out << "</PATCH>\n";
+    if (base) staged.push_back(std::move(base));
+  }
+
+  if (!checkFiniteText(out, projectFile)) return false;
+  project.stream().write(out.str().data(), static_cast<std::streamsize>(out.str().size()));
+  if (!project.finish()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  for (auto& file : staged) {
+    if (!file->commit()) {
+      console().errf("Failed to save file to : %s\n", file->target().c_str());
+      return false;
+    }
+  }
+  if (!project.commit()) {
+    console().errf("Failed to save file to : %s\n", projectFile.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace corvane

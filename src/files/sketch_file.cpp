@@ -1,0 +1,164 @@
+#include "files/sketch_file.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+
+#include "model/scene.h"
+#include "numerics/console.h"
+#include "numerics/staged_file.h"
+
+namespace corvane {
+
+namespace {
+
+// Reads whitespace-separated numbers, remembering what went wrong for the message.
+class NumberReader {
+ public:
+  explicit NumberReader(std::istream& in) : in_(in) {}
+
+  bool count(long long& value, const char* what) {
+    std::string token;
+    if (!next(token, what)) return false;
+    char* end = nullptr;
+    value = std::strtoll(token.c_str(), &end, 10);
+    if (end != token.c_str() + token.size() || value < 0)
+      return fail(std::string("bad ") + what + " \"" + token + "\"");
+    return true;
+  }
+
+  bool number(double& value, const char* what) {
+    std::string token;
+    if (!next(token, what)) return false;
+    char* end = nullptr;
+    value = std::strtod(token.c_str(), &end);
+    if (end != token.c_str() + token.size() || !std::isfinite(value))
+      return fail(std::string("bad ") + what + " \"" + token + "\"");
+    return true;
+  }
+
+  bool point(Vec2& p) { return number(p.x(), "x coordinate") && number(p.y(), "y coordinate"); }
+
+  bool points(long long n, Polyline& out) {
+    // Grows with what is read, never by the count alone: a huge count fails at the end of file.
+    for (long long i = 0; i < n; ++i) {
+      Vec2 p;
+      if (!point(p)) return false;
+      out.push_back(p);
+    }
+    return true;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool next(std::string& token, const char* what) {
+    if (in_ >> token) return true;
+    return fail(std::string("missing ") + what);
+  }
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+
+  std::istream& in_;
+  std::string error_;
+};
+
+}  // namespace
+
+SketchReadStatus readSketch(Scene& scene, const std::string& path) {
+  std::ifstream in(path);
+  if (!in.is_open()) return SketchReadStatus::CannotOpen;
+  in.imbue(std::locale::classic());
+  NumberReader reader(in);
+
+  auto malformed = [&path](const std::string& why) {
+    console().errf("Bad sketch file %s: %s\n", path.c_str(), why.c_str());
+    return SketchReadStatus::Malformed;
+  };
+
+  long long loopCount = 0, foldCount = 0, arcCount = 0;
+  if (!reader.count(loopCount, "loop count") || !reader.count(foldCount, "fold count") ||
+      !reader.count(arcCount, "arc count"))
+    return malformed(reader.error());
+
+  std::vector<Polyline> loops;
+  for (long long i = 0; i < loopCount; ++i) {
+    long long n = 0;
+    Polyline loop;
+    if (!reader.count(n, "point count") || !reader.points(n, loop)) return malformed(reader.error());
+    loops.push_back(std::move(loop));
+  }
+
+  std::vector<FoldStroke> strokes;
+  for (long long i = 0; i < foldCount; ++i) {
+    long long n = 0;
+    double degrees = 0;
+    FoldStroke stroke;
+    if (!reader.count(n, "point count") || !reader.number(degrees, "fold angle") ||
+        !reader.number(stroke.width, "fold width") || !reader.points(n, stroke.points))
+      return malformed(reader.error());
+    stroke.angle = degrees * std::numbers::pi / 180.0;
+    if (!stroke.points.empty() && (stroke.points.back() - stroke.points.front()).squaredNorm() < 0.0001) {
+      stroke.closed = true;
+      stroke.points.pop_back();
+    }
+    if (stroke.points.size() < 2) {
+      console().errf("Fold stroke %lld of %s has fewer than two points: dropped\n", i, path.c_str());
+      continue;
+    }
+    resampleFoldStroke(stroke, scene.reso);
+    strokes.push_back(std::move(stroke));
+  }
+
+  std::vector<Polyline> arcs;
+  for (long long i = 0; i < arcCount; ++i) {
+    long long n = 0;
+    Polyline arc;
+    if (!reader.count(n, "point count") || !reader.points(n, arc)) return malformed(reader.error());
+    if (n != 0) arcs.push_back(std::move(arc));
+  }
+
+  scene.outlines.push_back(std::move(loops));
+  scene.folds.push_back(std::move(strokes));
+  scene.sewingArcs.push_back(std::move(arcs));
+  return SketchReadStatus::Ok;
+}
+
+bool readSketchFile(Scene& scene, const std::string& path) { return readSketch(scene, path) == SketchReadStatus::Ok; }
+
+void writeSketch(NumberText& out, int patch, const Scene& scene) {
+  const auto& loops = scene.outlines[patch];
+  const auto& strokes = scene.folds[patch];
+  const auto& arcs = scene.sewingArcs[patch];
+  out << loops.size() << ' ' << strokes.size() << ' ' << arcs.size() << '\n';
+  for (const Polyline& loop : loops) {
+    out << loop.size() << '\n';
+    for (const Vec2& p : loop) out << p.x() << ' ' << p.y() << '\n';
+  }
+  for (const FoldStroke& stroke : strokes) {
+    const bool repeatFirst = stroke.closed && !stroke.points.empty();
+    out << stroke.points.size() + (repeatFirst ? 1 : 0) << ' ' << stroke.angle * 180.0 / std::numbers::pi << ' '
+        << stroke.width << '\n';
+    for (const Vec2& p : stroke.points) out << p.x() << ' ' << p.y() << '\n';
+    if (repeatFirst) out << stroke.points.front().x() << ' ' << stroke.points.front().y() << '\n';
+  }
+  for (const Polyline& arc : arcs) {
+    out << arc.size() << ' ';
+    for (const Vec2& p : arc) out << p.x() << ' ' << p.y() << ' ';
+    out << '\n';
+  }
+}
+
+bool writeSketchFile(int patch, const Scene& scene, const std::string& path) {
+  NumberText text;
+  writeSketch(text, patch, scene);
+  if (!checkFiniteText(text, path)) return false;
+  if (writeTextFile(path, text.str())) return true;
+  console().errf("Failed to save file to : %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,42 @@
+#include "meshing/fold_refresh.h"
+
+#include "fold/deformation.h"
+#include "meshing/patch_graph.h"
+#include "meshing/patch_sheet.h"
+#include "model/fold_params.h"
+#include "model/scene.h"
+#include "model/sketch_selection.h"
+#include "model/sketch_view.h"
+#include "numerics/console.h"
+#include "params/sheet_params.h"
+
+namespace corvane {
+
+void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchView& view, FoldRefresh steps) {
+  if (!hasSelectedPatch(scene)) return;
+  if (steps.pushParams) pushFoldParams(scene.selectedPatch, scene);
+  deformPatch(*scene.sheetPatches[scene.selectedPatch], params, steps.rebuildInfluence);
+  if (steps.renderTexture) renderTextureIfShown(view);
+}
+
+bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& view) {
+  if (scene.selectedPatch < 0) {
+    console().err("no patch selected\n");
+    return false;
+  }
+  scene.reso = params.meshReso;
+  const std::vector<int> selectedFolds = scene.selectedFolds;
+  buildOutlineGraph(scene.selectedPatch, scene);
+  const bool built = buildPatchSheet(scene, scene.selectedPatch, params) > 0;
+  // A new sheet patch starts without fold angles: hand them over and fold again.
+  if (built) refreshSelectedPatch(scene, params, view, {});
+  scene.selectedFolds = selectedFolds;
+  return built;
+}
+
+void deformEveryPatch(Scene& scene, const SheetParams& params) {
+  for (const auto& patch : scene.sheetPatches)
+    if (patch) deformPatch(*patch, params, true);
+}
+
+}  // namespace corvane

@@ -1,0 +1,28 @@
+#include "model/workbench.h"
+
+namespace corvane {
+
+namespace {
+std::unique_ptr<Workbench>& workbenchSlot() {
+  static std::unique_ptr<Workbench> slot;
+  return slot;
+}
+}  // namespace
+
+Workbench::Workbench() : scene(std::make_unique<Scene>()) {}
+
+Workbench::~Workbench() {
+  if (scene) clearScene(*scene);
+}
+
+Workbench& createWorkbench() {
+  auto& slot = workbenchSlot();
+  if (!slot) slot = std::make_unique<Workbench>();
+  return *slot;
+}
+
+Workbench* currentWorkbench() { return workbenchSlot().get(); }
+
+void destroyWorkbench() { workbenchSlot().reset(); }
+
+}  // namespace corvane

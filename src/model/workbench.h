@@ -1,0 +1,46 @@
+#pragma once
+// The one application-wide object: it owns the design model and embeds the parameter records.
+// Commands, interaction modes, panels and renderers reach everything else through it.
+
+#include <memory>
+
+#include "mesh/sheet_mesh.h"
+#include "model/scene.h"
+#include "params/render_options.h"
+#include "params/sheet_params.h"
+
+namespace corvane {
+
+class COpenGLView;
+class CCorvaneView;
+class CDlgPara;
+class CSliderDlg;
+
+class Workbench {
+ public:
+  Workbench();
+  ~Workbench();
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  COpenGLView* glView = nullptr;     // not owning: set by the view
+  CCorvaneView* mainView = nullptr;  // not owning: the same view
+  CDlgPara* paramBar = nullptr;      // not owning: the parameter panel
+  CSliderDlg* sliderBar = nullptr;   // not owning: the fold slider panel
+  RenderOptions renderOptions;
+  SheetParams sheetParams;
+  int kNN = 28;  // neighbour count of the point-set analysis
+  std::unique_ptr<Scene> scene;
+  int sewModeOn = 0;
+  int editModel = 0;
+  std::unique_ptr<CSheetMesh> auxMesh;
+};
+
+// Creates the application's workbench; a second call returns the existing one unchanged.
+Workbench& createWorkbench();
+// The application's workbench, or nullptr before createWorkbench.
+Workbench* currentWorkbench();
+// Deletes the application's workbench and everything it owns; does nothing when there is none.
+void destroyWorkbench();
+
+}  // namespace corvane

@@ -1,0 +1,167 @@
+#include "numerics/polyline_ops.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "numerics/console.h"
+#include "numerics/segment_geometry.h"
+#include "numerics/vector_ops.h"
+
+namespace corvane {
+
+double resamplePieces(double length, double reso) {
+  // A segment as long as the resolution, up to the six digits files keep, is not split again: a
+  // design read back must mesh as it was saved.
+  constexpr double kRoundingAllowance = 1e-4;
+  return std::max(1.0, std::ceil(length / reso - kRoundingAllowance));
+}
+
+void resamplePolyline(double reso, Polyline& polyline) {
+  if (!(reso > 0) || polyline.size() < 2) return;
+  Polyline resampled{polyline.front()};
+  for (size_t i = 1; i < polyline.size(); ++i) {
+    const Vec2 from = polyline[i - 1];
+    const double pieces = resamplePieces((polyline[i] - from).norm(), reso);
+    const Vec2 step = (polyline[i] - from) / pieces;
+    for (double g = 1; g < pieces; ++g) resampled.push_back(from + g * step);
+    resampled.push_back(polyline[i]);
+  }
+  polyline = std::move(resampled);
+}
+
+void resampleClosingSegment(double reso, Polyline& polyline) {
+  if (!(reso > 0) || polyline.size() < 2) return;
+  const Vec2 from = polyline.back(), to = polyline.front();
+  const double pieces = resamplePieces((to - from).norm(), reso);
+  const Vec2 step = (to - from) / pieces;
+  for (double g = 1; g < pieces; ++g) polyline.push_back(from + g * step);
+}
+
+bool isCorner(const Polyline& loop, int j) {
+  const int n = static_cast<int>(loop.size());
+  if (n < 3) return false;
+  const Vec2 a = loop[(j + 1) % n] - loop[j];
+  const Vec2 b = loop[(j - 1 + n) % n] - loop[j];
+  const double lengths = a.norm() * b.norm();
+  return lengths > 0 && a.dot(b) / lengths > -0.5;
+}
+
+NearestSegment nearestSegment(const Polyline& polyline, const Vec2& q, bool closed, double squaredLimit) {
+  NearestSegment nearest;
+  const int n = static_cast<int>(polyline.size());
+  const int segments = closed ? n : n - 1;
+  double best = squaredLimit;
+  for (int i = 0; i < segments; ++i) {
+    const SegmentClosestPoint c = closestPointOnSegment(q, polyline[i], polyline[(i + 1) % n]);
+    if (c.squaredDistance < best) {
+      best = c.squaredDistance;
+      nearest.index = i;
+      nearest.closest = c.point;
+    }
+  }
+  return nearest;
+}
+
+bool findHoleSeed(const Polyline& loop, Vec2& seed) {
+  if (loop.size() < 3) {
+    console().err("Error! the hole is actually a cut\n");
+    return false;
+  }
+  const Vec2& first = loop.front();
+  const Vec2& last = loop.back();
+  const Vec2 mid = (first + last) / 2;
+  const Vec2 d = normalizedOrZero(first - last);
+  const Vec2 normal(d.y(), -d.x());
+  constexpr double kMiss = 1e20;
+  auto hitDistance = [&](size_t i) -> double {
+    const auto hit = intersectRaySegment(mid, normal, loop[i - 1], loop[i]);
+    return hit ? (hit->point - mid).dot(normal) : kMiss;
+  };
+  double forward = kMiss, backward = kMiss;
+  for (size_t i = 1; i < loop.size() && forward == kMiss; ++i) forward = hitDistance(i);
+  for (size_t i = loop.size() - 1; i >= 1 && backward == kMiss; --i) backward = hitDistance(i);
+  const double t = std::min(forward, backward);
+  if (t == kMiss) return false;
+  seed = mid + normal * (t / 2);
+  return true;
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed) {
+  if (findHoleSeed(loop, seed)) return true;
+  if (loop.size() < 3) return false;
+  std::reverse(loop.begin() + 1, loop.end());
+  if (findHoleSeed(loop, seed)) return true;
+  console().errf("Error! no point found inside hole %d\n", hole);
+  return false;
+}
+
+namespace {
+
+double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
+  return (a - o).x() * (b - o).y() - (a - o).y() * (b - o).x();
+}
+
+// With p known to be collinear with a-b: whether it lies within the segment's box.
+bool withinBox(const Vec2& a, const Vec2& b, const Vec2& p) {
+  return std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= p.y() &&
+         p.y() <= std::max(a.y(), b.y());
+}
+
+int sign(double v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
+  const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b));
+  const int d3 = sign(cross(a, b, c)), d4 = sign(cross(a, b, d));
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  return (d1 == 0 && withinBox(c, d, a)) || (d2 == 0 && withinBox(c, d, b)) || (d3 == 0 && withinBox(a, b, c)) ||
+         (d4 == 0 && withinBox(a, b, d));
+}
+
+bool polylineCrossesItself(const Polyline& polyline, bool closed) {
+  Polyline p = polyline;
+  if (closed && p.size() > 1 && p.front() == p.back()) p.pop_back();
+  const size_t n = p.size();
+  const size_t segments = closed ? n : (n > 0 ? n - 1 : 0);
+  if (segments < 3) return false;
+  for (size_t i = 0; i < segments; ++i) {
+    for (size_t j = i + 2; j < segments; ++j) {
+      if (closed && i == 0 && j == segments - 1) continue;  // neighbours across the closing point
+      if (segmentsMeet(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return true;
+    }
+  }
+  return false;
+}
+
+bool insideLoop(const Polyline& loop, const Vec2& q) {
+  bool inside = false;
+  const size_t n = loop.size();
+  for (size_t i = 0, j = n - 1; i < n; j = i++) {
+    const Vec2& a = loop[i];
+    const Vec2& b = loop[j];
+    if ((a.y() > q.y()) != (b.y() > q.y()) && q.x() < (b.x() - a.x()) * (q.y() - a.y()) / (b.y() - a.y()) + a.x())
+      inside = !inside;
+  }
+  return inside;
+}
+
+bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& loops) {
+  if (loops.empty() || loops[0].empty()) return false;
+  for (const Vec2& q : stroke) {
+    bool inHole = false;
+    for (size_t l = 1; l < loops.size() && !inHole; ++l) inHole = insideLoop(loops[l], q);
+    if (!inHole && insideLoop(loops[0], q)) return true;
+  }
+  for (const Polyline& loop : loops)
+    for (size_t i = 0; i + 1 < stroke.size(); ++i)
+      for (size_t k = 0; k < loop.size(); ++k)
+        if (segmentsMeet(stroke[i], stroke[i + 1], loop[k], loop[(k + 1) % loop.size()])) return true;
+  return false;
+}
+
+}  // namespace corvane

@@ -1,0 +1,121 @@
+#include "sketching/fold_sketch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "meshing/fold_refresh.h"
+#include "meshing/patch_graph.h"
+#include "meshing/patch_sheet.h"
+#include "meshing/working_graph.h"
+#include "model/fold_params.h"
+#include "model/scene.h"
+#include "model/sketch_selection.h"
+#include "numerics/console.h"
+#include "numerics/polyline_ops.h"
+#include "params/sheet_params.h"
+#include "sketching/fold_snap.h"
+
+namespace corvane {
+
+namespace {
+
+// A fold turns by at most half a turn either way, over at most the whole width.
+bool foldParamsInRange(const SheetParams& params) {
+  const double degrees = params.currentFoldAngle * 180 / std::numbers::pi;
+  if (!(std::abs(params.currentFoldAngle) <= std::numbers::pi * (1 + 1e-12))) {
+    console().errf("fold angle %g is outside [-180, 180] degrees\n", degrees);
+    return false;
+  }
+  if (!(params.currentFoldWidth >= 0 && params.currentFoldWidth <= 1)) {
+    console().errf("fold width %g is outside [0, 1]\n", params.currentFoldWidth);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
+                   const SketchView& view) {
+  if (!requireSelectedPatch(scene) || !foldParamsInRange(params)) return false;
+  const int patch = scene.selectedPatch;
+  Polyline points;
+  if (windowStroke.size() >= 2) {
+    redrawWithoutFoldHint(view);
+    for (const Vec2& point : windowStroke) points.push_back(view.design(point));
+  }
+  if (!points.empty() && !strokeReachesRegion(points, scene.outlines[patch])) {
+    console().errf("the fold stroke misses patch %d: it has no point on it\n", patch);
+    resetSnapPairs(scene);
+    return false;
+  }
+  auto& strokes = scene.folds[patch];
+  strokes.emplace_back();
+  strokes.back().points = std::move(points);
+  strokes.back().closed = closed;
+  snapFoldIntoGraph(patch, scene);
+  resetSnapPairs(scene);
+
+  bool added = false;
+  if (strokes.back().points.empty()) {
+    strokes.pop_back();
+  } else if (rebuildSheetFromGraph(scene, patch, params) > 0) {
+    strokes.back().angle = params.currentFoldAngle;
+    strokes.back().width = params.currentFoldWidth;
+    scene.selectedFolds = {static_cast<int>(strokes.size()) - 1};
+    copyFoldSelectionToSheet(scene);
+    refreshSelectedPatch(scene, params, view, {.pushParams = true, .rebuildInfluence = true, .renderTexture = false});
+    added = true;
+  } else {
+    // The old sheet stays: so must the old fold list. The graph still holds the stroke's edge and
+    // is rebuilt on its next use.
+    strokes.pop_back();
+    scene.graphPatch = -1;
+  }
+  renderTextureIfShown(view);
+  return added;
+}
+
+bool deleteSelectedFolds(const SheetParams& params, Scene& scene, const SketchView& view) {
+  if (!requireSelectedFolds(scene)) return false;
+  const int patch = scene.selectedPatch;
+  ensureWorkingGraph(patch, scene);
+  const auto selected = [&](size_t id) {
+    return std::find(scene.selectedFolds.begin(), scene.selectedFolds.end(), static_cast<int>(id)) !=
+           scene.selectedFolds.end();
+  };
+  auto& strokes = scene.folds[patch];
+  std::vector<FoldStroke> keptStrokes;
+  for (size_t id = 0; id < strokes.size(); ++id)
+    if (!selected(id)) keptStrokes.push_back(std::move(strokes[id]));
+  std::vector<IndexPair> keptEdges;
+  for (size_t id = 0; id < scene.foldEdges.size(); ++id)
+    if (!selected(id)) keptEdges.push_back(scene.foldEdges[id]);
+  strokes = std::move(keptStrokes);
+  scene.foldEdges = std::move(keptEdges);
+
+  const bool rebuilt = rebuildSheetFromGraph(scene, patch, params) > 0;
+  scene.selectedFolds.clear();
+  copyFoldSelectionToSheet(scene);
+  refreshSelectedPatch(scene, params, view, {.pushParams = true, .rebuildInfluence = true, .renderTexture = true});
+  return rebuilt;
+}
+
+bool clearInput(Scene& scene) {
+  if (!requireSelectedPatch(scene)) return false;
+  const int patch = scene.selectedPatch;
+  scene.meshes[patch]->resetFoldMarks();
+  SheetPatch& sheet = *scene.sheetPatches[patch];
+  sheet.setupFromMesh();
+  scene.folds[patch].clear();
+  if (patch < static_cast<int>(scene.sewingArcs.size())) scene.sewingArcs[patch].clear();
+  if (scene.sewing) scene.sewing->seams.clear();
+  scene.selectedFolds.clear();
+  buildOutlineGraph(patch, scene);
+  // The sheet patch would otherwise keep the removed folds' angles and fold with them again.
+  pushFoldParams(patch, scene);
+  return true;
+}
+
+}  // namespace corvane

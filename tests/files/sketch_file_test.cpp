@@ -1,0 +1,172 @@
+#include "files/sketch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "model/scene.h"
+#include "support/test_support.h"
+
+namespace corvane {
+namespace {
+
+using testing::ConsoleCapture;
+using testing::ScratchDir;
+using testing::writeFile;
+
+Scene readSketchText(const std::string& text, double reso, bool& ok, ConsoleCapture& capture, ScratchDir& dir) {
+  Scene scene;
+  scene.reso = reso;
+  writeFile(dir / "p.skt", text);
+  ok = readSketchFile(scene, (dir / "p.skt").string());
+  (void)capture;
+  return scene;
+}
+
+TEST(SketchFile, WritesTheDocumentedLayout) {
+  Scene scene;
+  scene.outlines.push_back({{Vec2(0, 0), Vec2(1, 0), Vec2(0.5, 0.2)}});
+  FoldStroke open;
+  open.angle = std::numbers::pi / 2;
+  open.width = 0.5;
+  open.points = {Vec2(0, 0.1), Vec2(1, 0.1)};
+  FoldStroke closed;
+  closed.closed = true;
+  closed.angle = -std::numbers::pi;
+  closed.width = 0;
+  closed.points = {Vec2(0.2, 0.2), Vec2(0.3, 0.2), Vec2(0.25, 0.3)};
+  scene.folds.push_back({open, closed});
+  scene.sewingArcs.push_back({Polyline{Vec2(0.1, 0), Vec2(0.9, 0)}, Polyline{}});
+  NumberText out;
+  writeSketch(out, 0, scene);
+  EXPECT_EQ(out.str(),
+            "1 2 2\n"
+            "3\n0 0\n1 0\n0.5 0.2\n"
+            "2 90 0.5\n0 0.1\n1 0.1\n"
+            "4 -180 0\n0.2 0.2\n0.3 0.2\n0.25 0.3\n0.2 0.2\n"
+            "2 0.1 0 0.9 0 \n"
+            "0 \n");
+}
+
+TEST(SketchFile, ReadsLoopsFoldsAndArcs) {
+  ConsoleCapture capture;
+  ScratchDir dir;
+  bool ok = false;
+  // Line structure does not matter to the reader.
+  const Scene scene = readSketchText(
+      "2 2 2\n4 0 0 4 0 4 4 0 4\n5\n1 1\n2 1\n2 2\n1 2\n1 1\n"
+      "2 45 0.3\n0 0.5\n1 0.5\n"
+      "4 90 0\n3 3\n3.5 3\n3.2 3.5\n3.00001 3.00001\n"
+      "0 \n2 0 0 1 1 \n",
+      10.0, ok, capture, dir);
+  ASSERT_TRUE(ok) << capture.all();
+  ASSERT_EQ(scene.patchCount(), 1);
+  ASSERT_EQ(scene.outlines[0].size(), 2u);
+  EXPECT_EQ(scene.outlines[0][0].size(), 4u);
+  EXPECT_EQ(scene.outlines[0][1].size(), 5u);  // hole loops stay closed
+  ASSERT_EQ(scene.folds[0].size(), 2u);
+  EXPECT_FALSE(scene.folds[0][0].closed);
+  EXPECT_NEAR(scene.folds[0][0].angle, std::numbers::pi / 4, 1e-15);
+  EXPECT_DOUBLE_EQ(scene.folds[0][0].width, 0.3);
+  // Last point within 0.01 of the first: closed, repeated point removed.
+  EXPECT_TRUE(scene.folds[0][1].closed);
+  EXPECT_EQ(scene.folds[0][1].points.size(), 3u);
+  // The zero-point arc is dropped.
+  ASSERT_EQ(scene.sewingArcs[0].size(), 1u);
+  EXPECT_EQ(scene.sewingArcs[0][0].size(), 2u);
+  EXPECT_TRUE(capture.all().empty());
+}
+
+TEST(SketchFile, ResamplesStrokesToTheSceneResolution) {
+  struct Case {
+    const char* name;
+    bool closed;
+    Polyline points;
+    double reso;
+    size_t expected;
+  };
+  const Case cases[] = {
+      // 2.5 reso: floor(2.5) = 2 pieces, one interior point.
+      {"two and a half", false, {Vec2(0, 0), Vec2(2.5, 0)}, 1.0, 3},
+      {"short segment", false, {Vec2(0, 0), Vec2(1.9, 0)}, 1.0, 2},
+      {"exactly four", false, {Vec2(0, 0), Vec2(4, 0)}, 1.0, 5},
+      {"two segments", false, {Vec2(0, 0), Vec2(3, 0), Vec2(3, 3)}, 1.0, 7},
+      // The closing segment (3,3)->(0,0) has length 4.24: 4 pieces, 3 interior points.
+      {"closed", true, {Vec2(0, 0), Vec2(3, 0), Vec2(3, 3)}, 1.0, 10},
+      {"no resolution", false, {Vec2(0, 0), Vec2(30, 0)}, 0.0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FoldStroke stroke;
+    stroke.closed = c.closed;
+    stroke.points = c.points;
+    resampleFoldStroke(stroke, c.reso);
+    ASSERT_EQ(stroke.points.size(), c.expected);
+    EXPECT_EQ(stroke.points.front(), c.points.front());
+    if (!c.closed) EXPECT_EQ(stroke.points.back(), c.points.back());
+    // floor(L / reso) pieces of a segment are each shorter than twice the resolution.
+    if (c.reso > 0)
+      for (size_t i = 1; i < stroke.points.size(); ++i)
+        EXPECT_LT((stroke.points[i] - stroke.points[i - 1]).norm(), 2 * c.reso);
+  }
+  FoldStroke stroke;
+  stroke.points = {Vec2(0, 0), Vec2(2.5, 0)};
+  resampleFoldStroke(stroke, 1.0);
+  EXPECT_NEAR(stroke.points[1].x(), 1.25, 1e-15);
+}
+
+TEST(SketchFile, MalformedFilesFailWithoutAddingAPatch) {
+  struct Case {
+    const char* name;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"missing counts", "1 0"},
+      {"negative count", "-1 0 0"},
+      {"non-numeric count", "a 0 0"},
+      {"fractional count", "1.5 0 0"},
+      {"too few points", "1 0 0\n4\n0 0\n1 0\n"},
+      {"huge count", "1 0 0\n999999999999999\n0 0\n"},
+      {"bad coordinate", "1 0 0\n1\n0 x\n"},
+      {"fold header cut", "0 1 0\n2 45\n"},
+      {"arc cut", "0 0 1\n2 0 0 1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture capture;
+    ScratchDir dir;
+    bool ok = true;
+    const Scene scene = readSketchText(c.text, 0.2, ok, capture, dir);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(scene.patchCount(), 0);
+    EXPECT_TRUE(scene.folds.empty());
+    EXPECT_NE(capture.err().find("Bad sketch file " + (dir / "p.skt").string()), std::string::npos) << capture.all();
+  }
+}
+
+TEST(SketchFile, StrokeWithFewerThanTwoPointsIsDropped) {
+  ConsoleCapture capture;
+  ScratchDir dir;
+  bool ok = false;
+  const Scene scene = readSketchText("0 3 0\n1 10 0\n5 5\n2 20 0\n1 1\n1 1\n2 30 0\n0 0\n1 1\n", 1.0, ok, capture, dir);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(scene.folds[0].size(), 1u);
+  EXPECT_NEAR(scene.folds[0][0].angle * 180 / std::numbers::pi, 30, 1e-12);
+  EXPECT_NE(capture.err().find("Fold stroke 0 of"), std::string::npos);
+  EXPECT_NE(capture.err().find("Fold stroke 1 of"), std::string::npos);
+}
+
+TEST(SketchFile, UnopenableFilesFailQuietly) {
+  ConsoleCapture capture;
+  Scene scene;
+  EXPECT_EQ(readSketch(scene, "/nonexistent/folder/p.skt"), SketchReadStatus::CannotOpen);
+  EXPECT_EQ(scene.patchCount(), 0);
+  EXPECT_TRUE(capture.all().empty());
+  EXPECT_FALSE(
+      writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
+  EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt\n");
+}
+
+}  // namespace
+}  // namespace corvane
