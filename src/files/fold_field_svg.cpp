@@ -6,10 +6,8 @@
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
-#include "numerics/console.h"
 #include "numerics/jet_colormap.h"
 #include "numerics/number_text.h"
-#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -57,12 +55,7 @@ bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const st
         << "\" y2=\"" << y(p.y() + d.y()) << "\" stroke=\"" << jetHex(angle) << "\"/>\n";
   }
   out << "</g>\n</svg>\n";
-  if (!checkFiniteText(out, path)) return false;
-  if (!writeTextFile(path, out.str())) {
-    console().errf("Failed to save file to : %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return saveNumberText(out, path);
 }
 
 }  // namespace corvane

@@ -7,7 +7,6 @@
 
 #include "model/scene.h"
 #include "numerics/console.h"
-#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -155,10 +154,7 @@ void writeSketch(NumberText& out, int patch, const Scene& scene) {
 bool writeSketchFile(int patch, const Scene& scene, const std::string& path) {
   NumberText text;
   writeSketch(text, patch, scene);
-  if (!checkFiniteText(text, path)) return false;
-  if (writeTextFile(path, text.str())) return true;
-  console().errf("Failed to save file to : %s\n", path.c_str());
-  return false;
+  return saveNumberText(text, path);
 }
 
 }  // namespace corvane

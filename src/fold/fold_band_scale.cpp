@@ -122,27 +122,11 @@ FaceHandle faceBeyondBand(const CSheetMesh& mesh, const std::vector<bool>& folde
   return face;
 }
 
-}  // namespace
-
-void buildBandProfile(SheetPatch& patch) {
-  const size_t folds = patch.influenceItems.size();
-  patch.bandProfile.assign(folds, {});
-  patch.bandScale.assign(folds, 1.0);
-  if (!patch.mesh) return;
-  const CSheetMesh& mesh = *patch.mesh;
-  for (size_t j = 0; j < folds; ++j) {
-    if (j >= mesh.foldWidthFactors.size() || j >= mesh.meshFoldEdges.size()) continue;
-    const double width = mesh.foldWidthFactors[j];
-    if (width < 1e-6 || patch.influenceItems[j].empty()) continue;
-    patch.bandProfile[j] = profileOfFold(mesh, patch.influenceItems[j], mesh.meshFoldEdges[j], width / kWidthInSigmas);
-  }
-}
-
-bool measureFoldTurning(const SheetPatch& patch, int foldId, double& turning) {
+// measureFoldTurning with the marks of foldedVertices, which serve every fold of a round.
+bool measureTurning(const SheetPatch& patch, const std::vector<bool>& folded, int foldId, double& turning) {
   if (!patch.mesh || foldId < 0 || foldId >= static_cast<int>(patch.mesh->foldWidthFactors.size())) return false;
   const CSheetMesh& mesh = *patch.mesh;
   const double width = mesh.foldWidthFactors[foldId];
-  const std::vector<bool> folded = foldedVertices(patch);
   double sum = 0;
   int probes = 0;
   for (VertexHandle p : mesh.vertices()) {
@@ -169,14 +153,36 @@ bool measureFoldTurning(const SheetPatch& patch, int foldId, double& turning) {
   return true;
 }
 
+}  // namespace
+
+void buildBandProfile(SheetPatch& patch) {
+  const size_t folds = patch.influenceItems.size();
+  patch.bandProfile.assign(folds, {});
+  patch.bandScale.assign(folds, 1.0);
+  if (!patch.mesh) return;
+  const CSheetMesh& mesh = *patch.mesh;
+  for (size_t j = 0; j < folds; ++j) {
+    if (j >= mesh.foldWidthFactors.size() || j >= mesh.meshFoldEdges.size()) continue;
+    const double width = mesh.foldWidthFactors[j];
+    if (width < 1e-6 || patch.influenceItems[j].empty()) continue;
+    patch.bandProfile[j] = profileOfFold(mesh, patch.influenceItems[j], mesh.meshFoldEdges[j], width / kWidthInSigmas);
+  }
+}
+
+bool measureFoldTurning(const SheetPatch& patch, int foldId, double& turning) {
+  return patch.mesh && measureTurning(patch, foldedVertices(patch), foldId, turning);
+}
+
 bool rescaleBands(SheetPatch& patch, double toleranceRadians, std::vector<BandRound>& previous) {
   previous.resize(patch.bandProfile.size());
+  if (!patch.mesh) return true;
+  const std::vector<bool> folded = foldedVertices(patch);
   bool settled = true;
   for (size_t j = 0; j < patch.bandProfile.size() && j < patch.foldAngles.size(); ++j) {
     const double angle = patch.foldAngles[j];
     if (patch.bandProfile[j].empty() || angle == 0) continue;
     double turning = 0;
-    if (!measureFoldTurning(patch, static_cast<int>(j), turning)) continue;
+    if (!measureTurning(patch, folded, static_cast<int>(j), turning)) continue;
     if (std::abs(turning - angle) < toleranceRadians) continue;
     if (turning * angle <= 0) continue;  // turned the wrong way: nothing a scale can mend
     settled = false;

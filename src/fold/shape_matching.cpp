@@ -26,10 +26,6 @@ void sizeSimulation(SheetPatch& patch) {
   patch.stencilUse.resize(vertices, 0);
 }
 
-void runIterations(SheetPatch& patch, const SheetParams& params) {
-  for (int k = 0; k < params.iter; ++k) shapeMatchingIteration(patch, params);
-}
-
 void writeBackAtRest(SheetPatch& patch) {
   CSheetMesh& mesh = *patch.mesh;
   for (auto v : mesh.vertices()) {
@@ -66,11 +62,16 @@ void addGoals(const FoldTarget& target, const Vec3& centre, std::vector<Vec3>& g
   }
 }
 
+// The sewn sets of the patch, for the goals of a run of iterations; empty without sewing.
+SewSets sewnSets(const SheetPatch& patch) {
+  if (patch.sewGroups.empty()) return {};
+  return mergeSewGroups(static_cast<int>(patch.simPositions.size()), patch.sewGroups);
+}
+
 // Every set of sewn vertices moves toward the mean of its members' goals.
-void averageSewnGoals(const SheetPatch& patch, std::vector<Vec3>& goal) {
-  if (patch.sewGroups.empty()) return;
+void averageSewnGoals(const SewSets& sets, std::vector<Vec3>& goal) {
   const int vertices = static_cast<int>(goal.size());
-  const SewSets sets = mergeSewGroups(vertices, patch.sewGroups);
+  if (sets.representative.size() != goal.size()) return;
   std::vector<Vec3> sum(vertices, Vec3::Zero());
   std::vector<int> members(vertices, 0);
   for (int v = 0; v < vertices; ++v) {
@@ -83,15 +84,13 @@ void averageSewnGoals(const SheetPatch& patch, std::vector<Vec3>& goal) {
   }
 }
 
-}  // namespace
-
-void integrateStep(SheetPatch& patch, const SheetParams& params) {
+void integrate(SheetPatch& patch, const SheetParams& params, const SewSets& sets) {
   const int vertices = static_cast<int>(patch.simPositions.size());
   std::vector<Vec3>& goal = patch.goalSum;  // turned into the goals in place
 #pragma omp parallel for schedule(static)
   for (int v = 0; v < vertices; ++v)
     goal[v] = patch.stencilUse[v] > 0 ? Vec3(goal[v] / patch.stencilUse[v]) : Vec3::Zero();
-  averageSewnGoals(patch, goal);
+  averageSewnGoals(sets, goal);
   const double h = params.tStep;
   const Vec3 fall(0, -params.gravity, 0);
 #pragma omp parallel for schedule(static)
@@ -107,7 +106,7 @@ void integrateStep(SheetPatch& patch, const SheetParams& params) {
 // The fits are independent and run on every core. The goals are summed by every thread for its
 // own range of vertices, each vertex in halfedge order, so the result does not depend on the
 // number of threads.
-void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
+void iterate(SheetPatch& patch, const SheetParams& params, const SewSets& sets) {
   const int halfedges = static_cast<int>(patch.foldTargets.size());
   const int vertices = static_cast<int>(patch.simPositions.size());
   patch.goalSum.resize(vertices);
@@ -125,8 +124,20 @@ void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) {
     for (int h = 0; h < halfedges; ++h)
       if (patch.foldTargets[h].count > 0) addGoals(patch.foldTargets[h], centres[h], patch.goalSum, first, last);
   }
-  integrateStep(patch, params);
+  integrate(patch, params, sets);
 }
+
+// The sewn sets are merged once for the whole run: the groups do not change while it lasts.
+void runIterations(SheetPatch& patch, const SheetParams& params) {
+  const SewSets sets = sewnSets(patch);
+  for (int k = 0; k < params.iter; ++k) iterate(patch, params, sets);
+}
+
+}  // namespace
+
+void integrateStep(SheetPatch& patch, const SheetParams& params) { integrate(patch, params, sewnSets(patch)); }
+
+void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) { iterate(patch, params, sewnSets(patch)); }
 
 void stepShapeMatching(SheetPatch& patch, const SheetParams& params) {
   if (!patch.mesh) return;

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "numerics/console.h"
-#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -57,12 +56,7 @@ bool formatBaseGrid(const BaseGrid& grid, NumberText& text) {
 
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
   NumberText text;
-  if (!formatBaseGrid(grid, text) || !checkFiniteText(text, path)) return false;
-  if (!writeTextFile(path, text.str())) {
-    console().outf("Failed to save file to : %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return formatBaseGrid(grid, text) && saveNumberText(text, path, ConsoleStream::Out);
 }
 
 bool readBaseGrid(BaseGrid& grid, const std::string& path) {

@@ -12,7 +12,6 @@
 #include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
-#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -154,12 +153,7 @@ bool CSheetMesh::saveMeshFile(std::string path) {
   appendVertexLines(*this, text);
   appendUvLines(*this, text);
   appendFaceLines(*this, 0, true, text);
-  if (!checkFiniteText(text, path)) return false;
-  if (!writeTextFile(path, text.str())) {
-    console().outf("Failed to save file to : %s\n", path.c_str());
-    return false;
-  }
-  return true;
+  return saveNumberText(text, path, ConsoleStream::Out);
 }
 
 }  // namespace corvane

@@ -176,7 +176,8 @@ bool Triangulator::compute() {
     std::sort(order.begin(), order.end(), before);
     for (int i : order) {
       inputVertices[i] = cdt.insert(CgalPoint(snapped[i].x(), snapped[i].y()));
-      if (inputVertices[i]->info().index < 0 || i < inputVertices[i]->info().index) inputVertices[i]->info().index = i;
+      // Equal points come in index order: the vertex keeps the lowest index.
+      if (inputVertices[i]->info().index < 0) inputVertices[i]->info().index = i;
     }
     std::vector<int> rank(points_.size());
     for (size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);

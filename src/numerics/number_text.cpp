@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
 
 namespace corvane {
 
@@ -47,6 +48,17 @@ std::string NumberText::nonFiniteReport() const {
 bool checkFiniteText(const NumberText& text, const std::string& path) {
   if (text.allFinite()) return true;
   console().errf("%s: not written: %s\n", path.c_str(), text.nonFiniteReport().c_str());
+  return false;
+}
+
+bool saveNumberText(const NumberText& text, const std::string& path, ConsoleStream failures) {
+  if (!checkFiniteText(text, path)) return false;
+  if (writeTextFile(path, text.str())) return true;
+  const std::string message = "Failed to save file to : " + path + "\n";
+  if (failures == ConsoleStream::Out)
+    console().out(message);
+  else
+    console().err(message);
   return false;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "numerics/console.h"
+
 namespace corvane {
 
 class NumberText {
@@ -50,5 +52,10 @@ class NumberText {
 // True when `text` holds only finite numbers; otherwise prints "<path>: not written: <report>" on
 // the error stream and returns false. Writers call it before they touch `path`.
 bool checkFiniteText(const NumberText& text, const std::string& path);
+
+// Writes `text` to `path` through a staged file once checkFiniteText passes; a file that cannot be
+// written prints "Failed to save file to : <path>" on `failures` and leaves any existing file as it
+// was. The one way a file of numbers reaches the disk.
+bool saveNumberText(const NumberText& text, const std::string& path, ConsoleStream failures = ConsoleStream::Err);
 
 }  // namespace corvane

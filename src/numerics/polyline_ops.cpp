@@ -16,14 +16,22 @@ double resamplePieces(double length, double reso) {
   return std::max(1.0, std::ceil(length / reso - kRoundingAllowance));
 }
 
+namespace {
+
+// Appends the points that cut segment from-to into resamplePieces equal pieces, ends excluded.
+void appendCutPoints(const Vec2& from, const Vec2& to, double reso, Polyline& out) {
+  const double pieces = resamplePieces((to - from).norm(), reso);
+  const Vec2 step = (to - from) / pieces;
+  for (double g = 1; g < pieces; ++g) out.push_back(from + g * step);
+}
+
+}  // namespace
+
 void resamplePolyline(double reso, Polyline& polyline) {
   if (!(reso > 0) || polyline.size() < 2) return;
   Polyline resampled{polyline.front()};
   for (size_t i = 1; i < polyline.size(); ++i) {
-    const Vec2 from = polyline[i - 1];
-    const double pieces = resamplePieces((polyline[i] - from).norm(), reso);
-    const Vec2 step = (polyline[i] - from) / pieces;
-    for (double g = 1; g < pieces; ++g) resampled.push_back(from + g * step);
+    appendCutPoints(polyline[i - 1], polyline[i], reso, resampled);
     resampled.push_back(polyline[i]);
   }
   polyline = std::move(resampled);
@@ -32,9 +40,7 @@ void resamplePolyline(double reso, Polyline& polyline) {
 void resampleClosingSegment(double reso, Polyline& polyline) {
   if (!(reso > 0) || polyline.size() < 2) return;
   const Vec2 from = polyline.back(), to = polyline.front();
-  const double pieces = resamplePieces((to - from).norm(), reso);
-  const Vec2 step = (to - from) / pieces;
-  for (double g = 1; g < pieces; ++g) polyline.push_back(from + g * step);
+  appendCutPoints(from, to, reso, polyline);
 }
 
 bool isCorner(const Polyline& loop, int j) {
@@ -97,30 +103,6 @@ bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed) {
   if (findHoleSeed(loop, seed)) return true;
   console().errf("Error! no point found inside hole %d\n", hole);
   return false;
-}
-
-namespace {
-
-double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
-  return (a - o).x() * (b - o).y() - (a - o).y() * (b - o).x();
-}
-
-// With p known to be collinear with a-b: whether it lies within the segment's box.
-bool withinBox(const Vec2& a, const Vec2& b, const Vec2& p) {
-  return std::min(a.x(), b.x()) <= p.x() && p.x() <= std::max(a.x(), b.x()) && std::min(a.y(), b.y()) <= p.y() &&
-         p.y() <= std::max(a.y(), b.y());
-}
-
-int sign(double v) { return (v > 0) - (v < 0); }
-
-}  // namespace
-
-bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d) {
-  const int d1 = sign(cross(c, d, a)), d2 = sign(cross(c, d, b));
-  const int d3 = sign(cross(a, b, c)), d4 = sign(cross(a, b, d));
-  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
-  return (d1 == 0 && withinBox(c, d, a)) || (d2 == 0 && withinBox(c, d, b)) || (d3 == 0 && withinBox(a, b, c)) ||
-         (d4 == 0 && withinBox(a, b, d));
 }
 
 bool polylineCrossesItself(const Polyline& polyline, bool closed) {

@@ -40,9 +40,6 @@ bool findHoleSeed(const Polyline& loop, Vec2& seed);
 // when both fail.
 bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed);
 
-// Whether the segments a-b and c-d share a point (touching counts).
-bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d);
-
 // Whether two segments of `polyline` that are not neighbours meet; a closed polyline also has the
 // segment from its last point back to its first. A repeated closing point is not a crossing.
 bool polylineCrossesItself(const Polyline& polyline, bool closed);

@@ -16,6 +16,9 @@ struct SegmentClosestPoint {
 // The point of segment a-b nearest to p. A degenerate segment (a == b) gives a with t = 0.
 SegmentClosestPoint closestPointOnSegment(const Vec2& p, const Vec2& a, const Vec2& b);
 
+// Whether the segments a-b and c-d share a point; touching counts.
+bool segmentsMeet(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d);
+
 struct RaySegmentHit {
   double t = 0;  // distance from the origin along the normalised direction
   Vec2 point = Vec2::Zero();

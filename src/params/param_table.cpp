@@ -37,6 +37,7 @@ class TableBuilder {
   void range(double low, double high, bool lowOpen = false) { rows_.back().range = ParamRange{low, high, lowOpen}; }
   void atLeast(double low) { range(low, kNoBound); }
   void above(double low) { range(low, kNoBound, true); }
+  void range(const ParamRange& r) { rows_.back().range = r; }
   std::vector<ParamInfo> take() { return std::move(rows_); }
 
   static constexpr double kNoBound = std::numeric_limits<double>::infinity();
@@ -164,9 +165,9 @@ std::vector<ParamInfo> buildTable() {
   RENDER("showBorder3d", showBorder3d, Bool);
   b.category("SimpleUI", "primitive edit");
   SHEET("allBend", allBend, Double);
-  b.range(-180, 180);
+  b.range(kFoldDegreesRange);
   SHEET("allSharp", allSharp, Double);
-  b.range(0, 1);
+  b.range(kFoldWidthRange);
   SHEET("allBendScale", allBendScale, Double);
   RENDER("maxmap", maxmap, Double);
   SHEET("diffuseScale", diffuseScale, Double);
@@ -184,9 +185,9 @@ std::vector<ParamInfo> buildTable() {
   SHEET("samplePixs", samplePixs, Double);
   b.above(0);
   SHEET("defaultFoldAngle", defaultFoldAngle, Double);
-  b.range(-180, 180);
+  b.range(kFoldDegreesRange);
   SHEET("defaultFoldWidth", defaultFoldWidth, Double);
-  b.range(0, 1);
+  b.range(kFoldWidthRange);
   SHEET("factorS2W", factorS2W, Double);
   SHEET("maxBendAng", maxBendAng, Double);
   b.range(0, 180, true);
@@ -231,9 +232,9 @@ std::vector<ParamInfo> buildTable() {
   SHEET("pickParam", pickParam, Bool);
   SHEET("paramBrush", paramBrush, Bool);
   SHEET("currentFoldWidth", currentFoldWidth, Double);
-  b.range(0, 1);
+  b.range(kFoldWidthRange);
   SHEET("currentFoldAngle", currentFoldAngle, Double);
-  b.range(-std::numbers::pi, std::numbers::pi);
+  b.range(kFoldAngleRange);
   RENDER("clearColour", clearColour, Rgba);
   return b.take();
 }

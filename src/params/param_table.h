@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,6 +47,13 @@ struct ParamRange {
   bool contains(double value) const { return (lowOpen ? value > low : value >= low) && value <= high; }
   bool bounded() const { return std::isfinite(low) || std::isfinite(high); }
 };
+
+// What every fold keeps, wherever its width factor or angle is set: the width over at most the
+// whole fold width, the angle at most half a turn either way (radians; degrees for the rows that
+// show degrees).
+inline constexpr ParamRange kFoldWidthRange{0, 1};
+inline constexpr ParamRange kFoldAngleRange{-std::numbers::pi, std::numbers::pi};
+inline constexpr ParamRange kFoldDegreesRange{-180, 180};
 
 // The range as a reader sees it: "greater than 0", "at least 0", "in [0, 1]", "at most 180".
 std::string rangeText(const ParamRange& range);

@@ -7,7 +7,6 @@
 #include "numerics/linear_solver.h"
 #include "numerics/number_text.h"
 #include "numerics/sparse_conversion.h"
-#include "numerics/staged_file.h"
 #include "sewing/seam_arcs.h"
 
 namespace corvane {
@@ -53,8 +52,7 @@ void writeEquations(const std::vector<std::vector<double>>& rows, const std::str
     for (double value : row) out << value << ' ';
     out << '\n';
   }
-  if (checkFiniteText(out, path) && !writeTextFile(path, out.str()))
-    console().errf("Failed to save file to : %s\n", path.c_str());
+  saveNumberText(out, path);
 }
 
 // The equations as columns (rows 0 .. n-2 coefficients, rows n-1 and n the constants), the form

@@ -1,7 +1,6 @@
 #include "sketching/fold_sketch.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "meshing/fold_refresh.h"
@@ -13,6 +12,7 @@
 #include "model/sketch_selection.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "params/param_table.h"
 #include "params/sheet_params.h"
 #include "sketching/fold_snap.h"
 
@@ -20,14 +20,12 @@ namespace corvane {
 
 namespace {
 
-// A fold turns by at most half a turn either way, over at most the whole width.
 bool foldParamsInRange(const SheetParams& params) {
-  const double degrees = params.currentFoldAngle * 180 / std::numbers::pi;
-  if (!(std::abs(params.currentFoldAngle) <= std::numbers::pi * (1 + 1e-12))) {
-    console().errf("fold angle %g is outside [-180, 180] degrees\n", degrees);
+  if (!kFoldAngleRange.contains(params.currentFoldAngle)) {
+    console().errf("fold angle %g is outside [-180, 180] degrees\n", params.currentFoldAngle * 180 / std::numbers::pi);
     return false;
   }
-  if (!(params.currentFoldWidth >= 0 && params.currentFoldWidth <= 1)) {
+  if (!kFoldWidthRange.contains(params.currentFoldWidth)) {
     console().errf("fold width %g is outside [0, 1]\n", params.currentFoldWidth);
     return false;
   }

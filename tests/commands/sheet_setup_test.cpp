@@ -10,6 +10,7 @@
 
 #include "commands/command_table.h"
 #include "files/project_file.h"
+#include "fold/sheet_checks.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
@@ -20,18 +21,6 @@ namespace corvane {
 namespace {
 
 using testing::ConsoleCapture;
-
-// Largest difference between an edge's 3-D length and its flat length.
-double largestEdgeChange(const CSheetMesh& mesh) {
-  double worst = 0;
-  for (auto e : mesh.edges()) {
-    const auto h = mesh.halfedge_handle(e, 0);
-    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
-    const auto d = mesh.point(b) - mesh.point(a);
-    worst = std::max(worst, std::abs(d.norm() - (mesh.uv(b) - mesh.uv(a)).norm()));
-  }
-  return worst;
-}
 
 enum class Origin { Drawn, Loaded };
 
@@ -72,7 +61,7 @@ TEST(SheetSetup, AnUnfoldedPatchStaysCongruentUnderEveryFoldingCommand) {
         command->run(wb, "");
       }
       const CSheetMesh& mesh = *wb.scene->meshes[0];
-      EXPECT_LT(largestEdgeChange(mesh), 1e-9);
+      EXPECT_LT(testing::largestEdgeChange(mesh), 1e-9);
       EXPECT_LT(testing::largestHeight(mesh), 1e-9);
     }
   }
@@ -80,17 +69,7 @@ TEST(SheetSetup, AnUnfoldedPatchStaysCongruentUnderEveryFoldingCommand) {
 
 // The dihedral between the two sides of the fold x = 2 of a 4 x 3 sheet: the mean normals of the
 // faces wholly left of x = 1.5 and wholly right of x = 2.5.
-double foldDihedralDegrees(const CSheetMesh& mesh) {
-  Vec3 sides[2] = {Vec3::Zero(), Vec3::Zero()};
-  for (auto f : mesh.faces()) {
-    double low = 1e9, high = -1e9;
-    for (auto v : mesh.fv_range(f)) low = std::min(low, mesh.uv(v).x()), high = std::max(high, mesh.uv(v).x());
-    const auto& n = mesh.normal(f);
-    if (high < 1.5) sides[0] += Vec3(n[0], n[1], n[2]);
-    if (low > 2.5) sides[1] += Vec3(n[0], n[1], n[2]);
-  }
-  return std::acos(std::clamp(sides[0].normalized().dot(sides[1].normalized()), -1.0, 1.0)) * 180 / std::numbers::pi;
-}
+double foldDihedralDegrees(const CSheetMesh& mesh) { return testing::sideAngleDegrees(mesh, 2, 0.5); }
 
 TEST(SheetSetup, ReMeshingKeepsTheFold) {
   for (const char* command : {"refineShape", "resetResolution"}) {
@@ -113,7 +92,7 @@ TEST(SheetSetup, ReMeshingKeepsTheFold) {
     const CSheetMesh& mesh = *wb.scene->meshes[0];
     EXPECT_GT(mesh.n_vertices(), verticesBefore);
     EXPECT_NEAR(foldDihedralDegrees(mesh), before, 1);
-    EXPECT_LT(largestEdgeChange(mesh), 1e-6);
+    EXPECT_LT(testing::largestEdgeChange(mesh), 1e-6);
     // The fold's angle reached the new sheet patch, so a later bulk command has something to scale.
     ASSERT_EQ(wb.scene->sheetPatches[0]->foldAngles.size(), 1u);
     EXPECT_NEAR(wb.scene->sheetPatches[0]->foldAngles[0], std::numbers::pi / 2, 1e-12);

@@ -10,6 +10,7 @@
 
 #include "files/project_file.h"
 #include "mesh/sheet_mesh.h"
+#include "meshing/triangle_quality.h"
 #include "model/workbench.h"
 #include "numerics/polyline_ops.h"
 #include "sketching/fold_snap.h"
@@ -156,17 +157,16 @@ TEST(ProjectRoundTrip, ARoundedPanelWithADartKeepsItsOutline) {
 }
 
 double smallestAngleDegrees(const CSheetMesh& mesh) {
-  double smallest = 180;
+  std::vector<Vec2> points;
+  for (auto v : mesh.vertices()) points.push_back(mesh.uv(v));
+  std::vector<std::array<int, 3>> triangles;
   for (auto f : mesh.faces()) {
-    std::vector<Vec2> c;
-    for (auto v : mesh.fv_range(f)) c.push_back(mesh.uv(v));
-    for (int k = 0; k < 3; ++k) {
-      const Vec2 a = c[(k + 1) % 3] - c[k], b = c[(k + 2) % 3] - c[k];
-      smallest = std::min(
-          smallest, std::acos(std::clamp(a.normalized().dot(b.normalized()), -1.0, 1.0)) * 180 / std::numbers::pi);
-    }
+    std::array<int, 3> t{};
+    int k = 0;
+    for (auto v : mesh.fv_range(f)) t[k++] = v.idx();
+    triangles.push_back(t);
   }
-  return smallest;
+  return testing::smallestAngleDegrees(points, triangles);
 }
 
 // A closed fold's closing side is cut like its other sides whether it was just drawn or read back.

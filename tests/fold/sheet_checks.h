@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "mesh/sheet_mesh.h"
@@ -41,6 +42,49 @@ inline Vec3 sideNormal(const CSheetMesh& mesh, bool (*inside)(const Vec2&)) {
 }
 
 inline double angleBetween(const Vec3& a, const Vec3& b) { return std::acos(std::clamp(a.dot(b), -1.0, 1.0)); }
+
+// Mean normal of the faces whose corners all lie in lowU < u < highU.
+inline Vec3 stripNormal(const CSheetMesh& mesh, double lowU, double highU) {
+  Vec3 sum = Vec3::Zero();
+  for (auto f : mesh.faces()) {
+    bool inside = true;
+    for (auto v : mesh.fv_range(f)) inside = inside && mesh.uv(v).x() > lowU && mesh.uv(v).x() < highU;
+    if (inside) sum += faceNormal(mesh, f);
+  }
+  EXPECT_FALSE(sum.isZero()) << "no face in " << lowU << " < u < " << highU;
+  return sum.normalized();
+}
+
+// Angle between the flat sides of a fold at u = middle: the faces wholly beyond |u - middle| > band.
+inline double sideAngleDegrees(const CSheetMesh& mesh, double middle, double band) {
+  return angleBetween(stripNormal(mesh, -1e9, middle - band), stripNormal(mesh, middle + band, 1e9)) * 180 /
+         std::numbers::pi;
+}
+
+// Relative change of every edge's length from its rest (uv) length, sorted.
+inline std::vector<double> edgeLengthErrors(const CSheetMesh& mesh) {
+  std::vector<double> errors;
+  for (auto e : mesh.edges()) {
+    const auto h = mesh.halfedge_handle(e, 0);
+    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
+    const double rest = (mesh.uv(b) - mesh.uv(a)).norm();
+    errors.push_back(std::abs((point(mesh, b.idx()) - point(mesh, a.idx())).norm() - rest) / rest);
+  }
+  std::sort(errors.begin(), errors.end());
+  return errors;
+}
+
+// Largest difference between an edge's 3-D length and its rest (uv) length.
+inline double largestEdgeChange(const CSheetMesh& mesh) {
+  double worst = 0;
+  for (auto e : mesh.edges()) {
+    const auto h = mesh.halfedge_handle(e, 0);
+    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
+    worst = std::max(worst,
+                     std::abs((point(mesh, b.idx()) - point(mesh, a.idx())).norm() - (mesh.uv(b) - mesh.uv(a)).norm()));
+  }
+  return worst;
+}
 
 inline void expectEdgeLengthsPreserved(const CSheetMesh& mesh, double tolerance) {
   for (auto e : mesh.edges()) {

@@ -38,36 +38,6 @@ struct FoldedPanel {
   std::unique_ptr<SheetPatch> patch;
 };
 
-// Mean normal of the faces whose corners all lie in lowU < u < highU.
-Vec3 stripNormal(const CSheetMesh& mesh, double lowU, double highU) {
-  Vec3 sum = Vec3::Zero();
-  for (auto f : mesh.faces()) {
-    bool inside = true;
-    for (auto v : mesh.fv_range(f)) inside = inside && mesh.uv(v).x() > lowU && mesh.uv(v).x() < highU;
-    if (inside) sum += faceNormal(mesh, f);
-  }
-  EXPECT_FALSE(sum.isZero()) << "no face in " << lowU << " < u < " << highU;
-  return sum.normalized();
-}
-
-// Angle between the flat sides of a fold at u = middle: the faces wholly beyond |u - middle| > band.
-double sideAngleDegrees(const CSheetMesh& mesh, double middle, double band) {
-  return angleBetween(stripNormal(mesh, -1e9, middle - band), stripNormal(mesh, middle + band, 1e9)) / kDegree;
-}
-
-// Relative change of every edge's length from its rest (uv) length, sorted.
-std::vector<double> edgeLengthErrors(const CSheetMesh& mesh) {
-  std::vector<double> errors;
-  for (auto e : mesh.edges()) {
-    const auto h = mesh.halfedge_handle(e, 0);
-    const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
-    const double rest = (mesh.uv(b) - mesh.uv(a)).norm();
-    errors.push_back(std::abs((point(mesh, b.idx()) - point(mesh, a.idx())).norm() - rest) / rest);
-  }
-  std::sort(errors.begin(), errors.end());
-  return errors;
-}
-
 struct TrueAngleCase {
   double degrees;
   double worstEdgeError;  // bound on the worst relative edge-length change, as measured plus a margin

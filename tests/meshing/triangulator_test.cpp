@@ -7,6 +7,8 @@
 #include <numbers>
 #include <set>
 
+#include "meshing/triangle_quality.h"
+
 namespace corvane {
 namespace {
 
@@ -16,14 +18,7 @@ double triangleArea(const TriangulationResult& r, const std::array<int, 3>& t) {
 }
 
 double smallestAngleDegrees(const TriangulationResult& r) {
-  double smallest = 180;
-  for (const auto& t : r.triangles)
-    for (int k = 0; k < 3; ++k) {
-      const Vec2 u = r.points[t[(k + 1) % 3]] - r.points[t[k]], v = r.points[t[(k + 2) % 3]] - r.points[t[k]];
-      smallest = std::min(smallest,
-                          std::acos(std::clamp(u.dot(v) / (u.norm() * v.norm()), -1.0, 1.0)) * 180 / std::numbers::pi);
-    }
-  return smallest;
+  return testing::smallestAngleDegrees(r.points, r.triangles);
 }
 
 std::set<std::pair<int, int>> edgesOf(const TriangulationResult& r) {
