@@ -23,3 +23,10 @@ endif()
 
 # Loops over independent stencils run on every core.
 find_package(OpenMP REQUIRED COMPONENTS CXX)
+
+# Drawing: the OpenGL back end compiles against the GL headers and leaves the GL library to the
+# program (the window's libGL, or OSMesa for pictures without a display, never both).
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+pkg_check_modules(OSMESA REQUIRED IMPORTED_TARGET osmesa)
+find_package(PNG REQUIRED)

@@ -1,0 +1,41 @@
+#pragma once
+// The OpenGL back end of the drawing interface: fixed-function drawing with client-side vertex
+// arrays (one call per batch). It needs a current compatibility-profile context, the window's or
+// an off-screen one; the program links the GL library that provides it.
+
+#include <string>
+#include <vector>
+
+#include "view/canvas.h"
+
+namespace corvane {
+
+class GlCanvas : public Canvas {
+ public:
+  // Sets up lights, materials and smoothing in the current context and makes textures 1-3 the
+  // material images. Prints the context's version, vendor and renderer lines on the console.
+  GlCanvas();
+  // Deletes the texture names; the context must still be current.
+  ~GlCanvas() override;
+  GlCanvas(const GlCanvas&) = delete;
+  GlCanvas& operator=(const GlCanvas&) = delete;
+
+  void clear(const Colour& colour) override;
+  void setViewport(const std::array<int, 4>& viewport) override;
+  void setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matrix4d& modelview) override;
+  void draw(const Batch& batch) override;
+  void setTexture(int index, const RgbImage& image) override;
+
+  // The colour buffer being drawn, rows from the top.
+  RgbImage readColour(int width, int height) const;
+  // The depth-buffer value at pixel (x, y) from the bottom-left; 1 outside the surface.
+  double readDepth(int x, int y) const;
+
+ private:
+  std::vector<unsigned> textures_;  // GL names by texture index; 0 = none
+};
+
+// "Opengl Version: ...\nvendor: ...\nrenderer: ...\n" of the current context.
+std::string glContextDescription();
+
+}  // namespace corvane

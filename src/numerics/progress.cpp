@@ -1,0 +1,28 @@
+#include "numerics/progress.h"
+
+namespace corvane {
+
+void Progress::begin(std::string_view label) {
+  if (depth_++ == 0 && sink_) sink_->begin(label);
+}
+
+void Progress::step(double fraction) {
+  if (sink_) sink_->step(fraction);
+}
+
+void Progress::end() {
+  if (depth_ > 0 && --depth_ == 0 && sink_) sink_->end();
+}
+
+ProgressSink* Progress::setSink(ProgressSink* sink) {
+  ProgressSink* previous = sink_;
+  sink_ = sink;
+  return previous;
+}
+
+Progress& progress() {
+  static Progress instance;
+  return instance;
+}
+
+}  // namespace corvane

@@ -1,0 +1,44 @@
+#pragma once
+// Progress of long work (loading, folding every patch, relaxing a grid, optimising seams). The
+// algorithms report through progress(); the desktop application installs a sink that shows a
+// progress bar and keeps the window alive, the command line and the tests keep the default, which
+// does nothing.
+
+#include <string_view>
+
+namespace corvane {
+
+class ProgressSink {
+ public:
+  virtual ~ProgressSink() = default;
+  virtual void begin(std::string_view label) = 0;
+  // `fraction` in [0, 1]; a negative value means "busy, amount unknown".
+  virtual void step(double fraction) = 0;
+  virtual void end() = 0;
+};
+
+class Progress {
+ public:
+  void begin(std::string_view label);
+  void step(double fraction);
+  void end();
+  // Installs a sink (not owned) and returns the previous one; nullptr for none.
+  ProgressSink* setSink(ProgressSink* sink);
+
+ private:
+  ProgressSink* sink_ = nullptr;
+  int depth_ = 0;  // nested begin/end pairs report only the outermost
+};
+
+Progress& progress();
+
+// Reports `label` from construction to destruction.
+class ProgressScope {
+ public:
+  explicit ProgressScope(std::string_view label) { progress().begin(label); }
+  ~ProgressScope() { progress().end(); }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+};
+
+}  // namespace corvane
