@@ -9,6 +9,7 @@
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "offscreen/png_file.h"
+#include "view/camera_framing.h"
 #include "view/headless_view.h"
 #include "view/scene_render.h"
 
@@ -44,6 +45,7 @@ bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage&
   {
     GlCanvas canvas(false);
     HeadlessView view(&workbench, width, height);
+    frameDesign(view, workbench);
     const ViewOverlays none;
     drawView(canvas, workbench, view, &none);
     image = canvas.readColour(width, height);

@@ -66,9 +66,15 @@ Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Ei
   Batch band;
   band.primitive = Primitive::TriangleStrip;
   const size_t n = std::min(points.size(), normals.size());
+  // Each side keeps to its side: a normal pointing against its predecessor is turned round, else
+  // the strip would twist into bow ties.
+  Eigen::Vector2f previous = Eigen::Vector2f::Zero();
   for (size_t k = 0; k < n + (closed && n > 0 ? 1 : 0); ++k) {
     const size_t i = k % n;
-    const Eigen::Vector2f side = halfWidth * normals[i];
+    Eigen::Vector2f normal = normals[i];
+    if (normal.dot(previous) < 0) normal = -normal;
+    if (!normal.isZero()) previous = normal;
+    const Eigen::Vector2f side = halfWidth * normal;
     band.positions.emplace_back(points[i].x() + side.x(), points[i].y() + side.y(), z);
     band.positions.emplace_back(points[i].x() - side.x(), points[i].y() - side.y(), z);
   }
