@@ -6,5 +6,5 @@ scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release
 mkdir -p out
-build/release/src/cli/corvane-cli examples/tote/tote.xml --summary "Export2Obj=out/tote.obj"
-echo "run.sh: wrote the sheets of examples/tote/tote.xml to out/tote.obj"
+build/release/src/cli/corvane-cli examples/tote/tote.xml --summary "Export2Obj=out/tote.obj" --snapshot=out/tote.png
+echo "run.sh: wrote the sheets of examples/tote/tote.xml to out/tote.obj and their picture to out/tote.png"

@@ -10,6 +10,9 @@ namespace corvane {
 
 class Workbench;
 
+// The largest picture side: the drawing buffer of a square of that side takes 256 MB.
+inline constexpr int kMaxSnapshotSide = 8192;
+
 // Draws the two-half view of `workbench` (new-view cameras framed on the design, the current
 // render options) at width x height into `image`. False with a message when no off-screen context can be made.
 bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage& image);
