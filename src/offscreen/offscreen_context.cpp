@@ -32,3 +32,9 @@ OffscreenContext::~OffscreenContext() = default;
 void OffscreenContext::finish() const { glFinish(); }
 
 }  // namespace corvane
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's off-screen driver keeps a few hundred bytes of its own state to the end of the process;
+// that is Mesa's, not ours, so the leak checker of sanitizer builds is told to pass over it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libOSMesa.so\n"; }
+#endif
