@@ -1,5 +1,7 @@
 #include "model/scene.h"
 
+#include <utility>
+
 namespace corvane {
 
 void resetSceneSelection(Scene& scene) {
@@ -26,5 +28,13 @@ void clearScene(Scene& scene) {
   scene.borderIndex.clear();
   resetSceneSelection(scene);
 }
+
+const CSheetMesh* selectedMesh(const Scene& scene) {
+  const int patch = scene.selectedPatch;
+  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
+  return scene.meshes[patch].get();
+}
+
+CSheetMesh* selectedMesh(Scene& scene) { return const_cast<CSheetMesh*>(selectedMesh(std::as_const(scene))); }
 
 }  // namespace corvane

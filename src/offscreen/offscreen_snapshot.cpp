@@ -11,7 +11,7 @@
 
 namespace corvane {
 
-bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage& image) {
+bool renderSnapshot(Workbench& workbench, int width, int height, RgbImage& image) {
   if (width < 2 || height < 2 || width > kMaxSnapshotSide || height > kMaxSnapshotSide) {
     console().errf("snapshot size %d x %d is out of range: each side from 2 to %d pixels\n", width, height,
                    kMaxSnapshotSide);
@@ -21,6 +21,10 @@ bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage&
   if (!context.isReady()) return false;
   {
     GlCanvas canvas(false);
+    if (CSheetMesh* layout = selectedMesh(*workbench.scene); layout && workbench.renderOptions.showStroke3d) {
+      drawPatternForTexture(canvas, workbench, *layout, width, height);
+      canvas.setTexture(0, canvas.readColour(width, height));
+    }
     HeadlessView view(&workbench, width, height);
     frameDesign(view, workbench);
     const ViewOverlays none;
@@ -30,7 +34,7 @@ bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage&
   return true;
 }
 
-bool saveSnapshot(const Workbench& workbench, int width, int height, const std::string& path) {
+bool saveSnapshot(Workbench& workbench, int width, int height, const std::string& path) {
   RgbImage image;
   return renderSnapshot(workbench, width, height, image) && writePng(image, path);
 }

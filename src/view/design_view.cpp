@@ -1,5 +1,7 @@
 #include "view/design_view.h"
 
+#include <utility>
+
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "view/camera_matrices.h"
@@ -12,11 +14,7 @@ namespace {
 
 // The flat sheet of the selected patch, or null when there is none.
 const CSheetMesh* selectedSheet(const Workbench* workbench) {
-  if (!workbench || !workbench->scene) return nullptr;
-  const Scene& scene = *workbench->scene;
-  const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
-  return scene.meshes[patch].get();
+  return workbench && workbench->scene ? selectedMesh(std::as_const(*workbench->scene)) : nullptr;
 }
 
 }  // namespace
