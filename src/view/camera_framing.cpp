@@ -15,8 +15,8 @@ namespace {
 // How much of the half the design may fill.
 constexpr double kMargin = 0.9;
 
-// Pans and scales `camera` (looking down the z axis, no turn) so that the sphere of `radius`
-// about `centre` fits the visible part of the plane through the scene box centre.
+// Scales `camera` (looking down the z axis, no turn) about `centre` and brings that point to the
+// box centre, so that the sphere of `radius` about it fits the visible part of the plane through the scene box centre.
 void frameSphere(ViewCamera& camera, const Vec3& centre, double radius, double aspect, const SceneBox& box) {
   if (!(radius > 0) || !std::isfinite(radius)) return;
   const double distance = (camera.eye - box.centre()).norm();
@@ -24,11 +24,13 @@ void frameSphere(ViewCamera& camera, const Vec3& centre, double radius, double a
   const double fit = kMargin * std::min(halfHeight, halfHeight * aspect);
   // A sphere close to the eye looks larger: fit it at its near side.
   const double scale = fit / radius * distance / (distance + fit);
+  // Moved to the box centre and scaled inside `rotation`, so that turns pivot about the design.
+  const Vec3 shift = scale * (box.centre() - centre);
   camera.rotation.setIdentity();
+  camera.rotation.topLeftCorner<3, 3>() *= float(scale);
+  camera.rotation.topRightCorner<3, 1>() = shift.cast<float>();
   camera.scale.setOnes();
-  camera.scale *= float(scale);
-  const Vec3 shifted = scale * (centre - box.centre());
-  camera.translation = Eigen::Vector3f(float(-shifted.x()), float(-shifted.y()), float(-shifted.z()));
+  camera.translation.setZero();
 }
 
 double halfAspect(const DesignView& view, int index) {

@@ -1,7 +1,8 @@
 #pragma once
-// Turning the cameras towards the design: each half's camera is panned and scaled so that what it
+// Turning the cameras towards the design: each half's camera is moved and scaled so that what it
 // shows (the flat sheets on the left, the folded sheets on the right) fills most of its half,
-// centred. Pictures taken without a window use it, so a design anywhere in the plane is seen whole.
+// centred, and turns about the design's centre. Pictures taken without a window and loading a design
+// in the window use it, so a design anywhere in the plane is seen whole.
 
 namespace corvane {
 
