@@ -9,6 +9,8 @@
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
+#include "offscreen/offscreen_snapshot.h"
 #include "params/param_table.h"
 
 namespace corvane {
@@ -81,6 +83,8 @@ void printHelp() {
       "  --summary          print the patches with their loops, folds and arcs\n"
       "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
       "                     direction, coloured by its fold angle (jet map)\n"
+      "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
+      "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
       "  --script FILE      run the steps written in FILE, one per line\n"
       "  --help             this text\n"
       "Relative files are taken from the folder corvane-cli was started in.\n"
@@ -129,8 +133,31 @@ void printSummary(const Scene& scene) {
 
 namespace {
 
+// "FILE" or "FILE,WIDTH,HEIGHT"; a name that itself has commas keeps them unless it ends in two
+// whole numbers.
+bool parseSnapshotValue(const std::string& value, std::string& file, int& width, int& height) {
+  auto wholeNumber = [](const std::string& text) {
+    return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  file = value;
+  const size_t second = value.rfind(',');
+  const size_t first = second == std::string::npos || second == 0 ? std::string::npos : value.rfind(',', second - 1);
+  if (first != std::string::npos) {
+    const std::string w = value.substr(first + 1, second - first - 1), h = value.substr(second + 1);
+    if (wholeNumber(w) && wholeNumber(h)) {
+      width = std::stoi(w);
+      height = std::stoi(h);
+      file = value.substr(0, first);
+      if (width < 2 || height < 2 || width > 16384 || height > 16384)
+        return usageError("--snapshot size must be from 2 to 16384 pixels each way: \"" + value + "\"");
+    }
+  }
+  if (file.empty()) return usageError("--snapshot needs a file name");
+  return true;
+}
+
 bool takesValue(const std::string& name) {
-  return name == "set" || name == "field-svg" || name == "script" || isDesignStep(name);
+  return name == "set" || name == "field-svg" || name == "snapshot" || name == "script" || isDesignStep(name);
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
@@ -185,6 +212,11 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
         step.file = resolve(startDir, value);
+      } else if (name == "snapshot") {
+        step.kind = CliStep::Kind::Snapshot;
+        std::string file;
+        if (!parseSnapshotValue(value, file, step.width, step.height)) return false;
+        step.file = resolve(startDir, file);
       } else if (name == "script") {
         if (inScript) return usageError("a script cannot run another script (\"" + arg + "\")");
         if (!parseScript(resolve(startDir, value), startDir, steps, wantsHelp)) return false;
@@ -244,6 +276,9 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::FieldSvg:
         ok = writeFieldSvgs(*workbench.scene, step.file);
+        break;
+      case CliStep::Kind::Snapshot:
+        ok = makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
         break;
       case CliStep::Kind::Design:
         ok = runDesignStep(workbench, step.design);

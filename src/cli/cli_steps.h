@@ -5,6 +5,7 @@
 //   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
+//   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
 //   --help              list the commands and every parameter with its default
@@ -20,14 +21,15 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Design };
+  enum class Kind { Set, Command, Summary, FieldSvg, Snapshot, Design };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
   DesignStep design;
-  std::string file;  // absolute: resolved against the folder the program started in (also the SVG prefix)
+  int width = 1200, height = 600;  // of a snapshot
+  std::string file;                // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
 
 enum CliExit { kCliOk = 0, kCliStepFailed = 1, kCliUsage = 2 };

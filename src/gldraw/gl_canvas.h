@@ -13,8 +13,9 @@ namespace corvane {
 class GlCanvas : public Canvas {
  public:
   // Sets up lights, materials and smoothing in the current context and makes textures 1-3 the
-  // material images. Prints the context's version, vendor and renderer lines on the console.
-  GlCanvas();
+  // material images. With `announce`, prints the context's version, vendor and renderer lines on
+  // the console.
+  explicit GlCanvas(bool announce = true);
   // Deletes the texture names; the context must still be current.
   ~GlCanvas() override;
   GlCanvas(const GlCanvas&) = delete;

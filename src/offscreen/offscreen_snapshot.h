@@ -10,8 +10,8 @@ namespace corvane {
 
 class Workbench;
 
-// Draws the two-half view of `workbench` (new-view cameras, the current render options) at
-// width x height into `image`. False with a message when no off-screen context can be made.
+// Draws the two-half view of `workbench` (new-view cameras framed on the design, the current
+// render options) at width x height into `image`. False with a message when no off-screen context can be made.
 bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage& image);
 
 // renderSnapshot, then the picture as an 8-bit RGB PNG at `path`. False with the system's

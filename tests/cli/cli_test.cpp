@@ -10,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "cli/cli_run.h"
 #include "files/project_file.h"
 #include "model/workbench.h"
 #include "support/test_support.h"
@@ -18,32 +19,11 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CliRun;
 using testing::readFile;
+using testing::runCli;
 using testing::ScratchDir;
 using testing::writeFile;
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-std::string shellQuote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char ch : arg) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
-
-CliRun runCli(const fs::path& workDir, const std::vector<std::string>& args) {
-  std::string command = "cd " + shellQuote(workDir.string()) + " && " + shellQuote(CORVANE_CLI_PATH);
-  for (const auto& arg : args) command += " " + shellQuote(arg);
-  const fs::path out = workDir / ".cli-out", err = workDir / ".cli-err";
-  command += " >" + shellQuote(out.string()) + " 2>" + shellQuote(err.string());
-  const int raw = std::system(command.c_str());
-  CliRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
-  fs::remove(out);
-  fs::remove(err);
-  return run;
-}
 
 double distanceToCurve(const Vec2& q, const Polyline& curve, bool closed) {
   double best = (q - curve.front()).norm();

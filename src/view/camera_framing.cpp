@@ -1,0 +1,61 @@
+#include "view/camera_framing.h"
+
+#include <Eigen/Geometry>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/workbench.h"
+#include "view/design_view.h"
+
+namespace corvane {
+
+namespace {
+
+// How much of the half the design may fill.
+constexpr double kMargin = 0.9;
+
+// Pans and scales `camera` (looking down the z axis, no turn) so that the sphere of `radius`
+// about `centre` fits the visible part of the plane through the scene box centre.
+void frameSphere(ViewCamera& camera, const Vec3& centre, double radius, double aspect, const SceneBox& box) {
+  if (!(radius > 0) || !std::isfinite(radius)) return;
+  const double distance = (camera.eye - box.centre()).norm();
+  const double halfHeight = distance * std::tan(22.5 * std::numbers::pi / 180);
+  const double fit = kMargin * std::min(halfHeight, halfHeight * aspect);
+  // A sphere close to the eye looks larger: fit it at its near side.
+  const double scale = fit / radius * distance / (distance + fit);
+  camera.rotation.setIdentity();
+  camera.scale.setOnes();
+  camera.scale *= float(scale);
+  const Vec3 shifted = scale * (centre - box.centre());
+  camera.translation = Eigen::Vector3f(float(-shifted.x()), float(-shifted.y()), float(-shifted.z()));
+}
+
+double halfAspect(const DesignView& view, int index) {
+  const ViewportFraction& f = view.camera(index).viewportFraction;
+  const double w = view.width() * f.width, h = view.height() * f.height;
+  return h > 0 && w > 0 ? w / h : 1;
+}
+
+}  // namespace
+
+void frameDesign(DesignView& view, const Workbench& workbench) {
+  if (!workbench.scene) return;
+  Eigen::AlignedBox3d flat, folded;
+  for (const auto& sheet : workbench.scene->meshes) {
+    if (!sheet) continue;
+    for (OpenMesh::VertexHandle v : sheet->vertices()) {
+      const Vec2& uv = sheet->uv(v);
+      flat.extend(Vec3(uv.x(), uv.y(), 0));
+      const auto& p = sheet->point(v);
+      if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) folded.extend(Vec3(p[0], p[1], p[2]));
+    }
+  }
+  if (!flat.isEmpty())
+    frameSphere(view.camera(0), flat.center(), flat.diagonal().head<2>().norm() / 2, halfAspect(view, 0),
+                view.sceneBox());
+  if (!folded.isEmpty())
+    frameSphere(view.camera(1), folded.center(), folded.diagonal().norm() / 2, halfAspect(view, 1), view.sceneBox());
+}
+
+}  // namespace corvane

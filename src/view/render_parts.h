@@ -1,0 +1,74 @@
+#pragma once
+// The pieces the view is drawn from, each a function of the data it shows: the sheets flat and
+// folded, the fold sketches, the working data of the pattern half and the overlays. drawView
+// (scene_render.h) calls them in order; tests call them one by one on a recording canvas.
+
+#include <Eigen/Core>
+#include <vector>
+
+#include "view/canvas.h"
+#include "view/view_overlays.h"
+
+namespace corvane {
+
+class CSheetMesh;
+struct RenderOptions;
+struct Scene;
+struct SheetParams;
+
+enum MeshModes : int { kFlatFill = 0, kSmoothFill = 1, kWireFrame = 2, kSolidLine = 3, kPoints = 4, kNoMesh = 5 };
+
+// Whether a MeshMode fills the sheets' triangles, and whether it draws their outlines (when
+// showMesh is on).
+bool meshModeFills(int meshMode);
+bool meshModeOutlines(int meshMode);
+
+// Jet entry of a fold sketch's colour: its angle (radians) over [-c, c], c = maxBendAng degrees.
+int foldSketchJetIndex(double angle, double maxBendAngDegrees);
+
+// The normal of every face corner of the folded sheet (three per face, in the order of the face's
+// halfedges, each corner at the halfedge's end) by the shading switches: face normals without
+// SmoothShade; vertex normals with it; with UseSharpNor as well, the corner's sector normal at a
+// vertex on one sharp fold (width factor below sharpNorThres), and at a vertex on several folds the
+// mean of the face normals around it reachable without crossing a sharp fold edge or the border.
+std::vector<Eigen::Vector3f> sheetCornerNormals(const CSheetMesh& sheet, const RenderOptions& options);
+
+// Per face corner colour of the curvature (or, with showStretch, distortion) display, or an empty
+// list when showGaussK is off: the jet entry of the vertex value over [0, maxmap] (the sheet's own
+// maximum while maxmap is negative).
+std::vector<Colour> sheetCornerColours(const CSheetMesh& sheet, const RenderOptions& options);
+
+// The flat sheet in the pattern half (uv at z = 0): grey or textured triangles by MeshMode, the
+// regionId vertex, then black outlines. `forTexture` draws it for the rendered pattern: light grey
+// (white when textured), without the vertex mark and outlines.
+void drawFlatSheet(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& options, bool forTexture);
+
+// The folded sheet in the 3-D half, lit, textured or coloured by the render options, then its
+// black outlines.
+void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& options);
+
+// Border edges of a flat sheet (edges with a face on one side) as dark blue lines.
+void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet);
+
+// Every fold sketch of every patch: line or band in its jet colour, and the centre line of
+// selected folds (all of them with showCenterLine).
+void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options);
+
+// The working graph of the selected patch's triangulation input (showPSLG), the sewing state
+// (SewingArc) and the sketch-edit preview.
+void drawWorkingGraph(Canvas& canvas, const Scene& scene);
+void drawSewingState(Canvas& canvas, const Scene& scene);
+void drawSketchEdit(Canvas& canvas, const Scene& scene);
+
+// The overlays in pixel space over a width x height view (y downwards).
+void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height);
+
+// A band of half-width `halfWidth` along a polyline with a unit normal per point (a triangle strip
+// through point +- halfWidth normal, wrapping for closed lines), at height z.
+Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,
+                float halfWidth, bool closed, float z);
+// The half disc of radius r closing an open band at `end`, bulging away from `neighbour`: 13
+// vertices at 15-degree steps, a triangle fan.
+Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, float r, float z);
+
+}  // namespace corvane

@@ -1,0 +1,165 @@
+// What the pattern half shows over the flat sheets: fold sketches, the working graph of the
+// triangulation input, the sewing state and the sketch-edit preview.
+
+#include <cmath>
+#include <numbers>
+
+#include "model/scene.h"
+#include "numerics/jet_colormap.h"
+#include "params/render_options.h"
+#include "params/sheet_params.h"
+#include "view/render_parts.h"
+
+namespace corvane {
+
+namespace {
+
+Eigen::Vector3f at(const Vec2& p, float z) { return {float(p.x()), float(p.y()), z}; }
+
+Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth) {
+  Batch batch;
+  batch.pass = pass;
+  batch.primitive = primitive;
+  batch.colour = colour;
+  batch.style.depthTest = false;
+  batch.style.lineWidth = lineWidth;
+  return batch;
+}
+
+Colour jetColour(int index, float alpha) {
+  const Eigen::Vector3f& c = jetColorMap()[index];
+  return {c.x(), c.y(), c.z(), alpha};
+}
+
+bool isSelectedFold(const Scene& scene, int patch, int fold) {
+  if (patch != scene.selectedPatch) return false;
+  for (int selected : scene.selectedFolds)
+    if (selected == fold) return true;
+  return false;
+}
+
+void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour) {
+  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8);
+  line.style.blend = true;
+  for (const Vec2& p : stroke.points) line.positions.push_back(at(p, 0.0001f));
+  if (stroke.closed && !stroke.points.empty()) line.positions.push_back(line.positions.front());
+  canvas.draw(line);
+}
+
+void drawFoldSketch(Canvas& canvas, const FoldStroke& stroke, const Colour& colour) {
+  if (stroke.points.empty()) return;
+  if (stroke.width == 0) return drawCentreLine(canvas, stroke, "fold line", colour);
+  std::vector<Eigen::Vector2f> points, normals;
+  for (size_t i = 0; i < stroke.points.size(); ++i) {
+    points.push_back(stroke.points[i].cast<float>());
+    normals.push_back(i < stroke.normals.size() ? Eigen::Vector2f(stroke.normals[i].cast<float>())
+                                                : Eigen::Vector2f::Zero());
+  }
+  const float w = float(stroke.width);
+  Batch band = bandBatch(points, normals, w, stroke.closed, 0);
+  band.pass = "fold band";
+  band.colour = colour;
+  band.style.depthTest = false;
+  band.style.blend = true;
+  canvas.draw(band);
+  if (stroke.closed || points.size() < 2) return;
+  for (const auto& [end, neighbour] :
+       {std::pair{points.front(), points[1]}, {points.back(), points[points.size() - 2]}}) {
+    Batch cap = capBatch(end, neighbour, w, 0);
+    cap.pass = "fold band";
+    cap.colour = colour;
+    cap.style = band.style;
+    canvas.draw(cap);
+  }
+}
+
+}  // namespace
+
+int foldSketchJetIndex(double angle, double maxBendAngDegrees) {
+  return jetIndexForAngle(angle, maxBendAngDegrees * std::numbers::pi / 180);
+}
+
+void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options) {
+  for (int patch = 0; patch < static_cast<int>(scene.folds.size()); ++patch) {
+    const auto& strokes = scene.folds[patch];
+    for (int j = 0; j < static_cast<int>(strokes.size()); ++j) {
+      const FoldStroke& stroke = strokes[j];
+      const Colour colour = jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng), 0.5f);
+      drawFoldSketch(canvas, stroke, colour);
+      if (isSelectedFold(scene, patch, j) || options.showCenterLine)
+        drawCentreLine(canvas, stroke, "fold centre line",
+                       Colour(colour.x() / 2, colour.y() / 2, colour.z() / 2, 0.9f));
+    }
+  }
+}
+
+void drawWorkingGraph(Canvas& canvas, const Scene& scene) {
+  if (scene.selectedPatch < 0) return;
+  Batch nodes = overlayBatch("graph nodes", Primitive::Points, Colour(0, 0, 1, 1), 1);
+  nodes.style.pointSize = 10;
+  for (const Vec2& p : scene.graphNodes) nodes.positions.push_back(at(p, 0));
+  if (!nodes.positions.empty()) canvas.draw(nodes);
+
+  const Colour magenta(1, 0, 1, 1);
+  auto drawChain = [&](const Polyline& chain, float pointSize) {
+    Batch lines = overlayBatch("graph edges", Primitive::LineStrip, magenta, 3);
+    for (const Vec2& p : chain) lines.positions.push_back(at(p, 0));
+    if (lines.positions.empty()) return;
+    canvas.draw(lines);
+    lines.pass = "graph points";
+    lines.primitive = Primitive::Points;
+    lines.style.pointSize = pointSize;
+    canvas.draw(lines);
+  };
+  for (size_t e = 0; e < scene.borderEdges.size() && e < scene.borderCurves.size(); ++e)
+    drawChain(scene.borderCurves[e], 5);
+  const int patch = scene.selectedPatch;
+  if (patch >= static_cast<int>(scene.folds.size())) return;
+  for (size_t m = 0; m < scene.foldEdges.size() && m < scene.folds[patch].size(); ++m)
+    drawChain(scene.folds[patch][m].points, 3);
+}
+
+void drawSewingState(Canvas& canvas, const Scene& scene) {
+  const SewingState& sewing = *scene.sewing;
+  const int n = static_cast<int>(sewing.boundary.size());
+  if (n == 0) return;
+  Batch loop = overlayBatch("sewing boundary", Primitive::LineLoop, Colour(0, 1, 1, 1), 5);
+  for (const Vec2& p : sewing.boundary) loop.positions.push_back(at(p, 0.02f));
+  canvas.draw(loop);
+  auto drawArc = [&](int start, int end, bool forward, const Colour& colour) {
+    Batch arc = overlayBatch("seam arc", Primitive::LineStrip, colour, 5);
+    const int step = forward ? 1 : -1;
+    int i = ((start % n) + n) % n;
+    const int last = ((end % n) + n) % n;
+    for (int count = 0; count <= n; ++count) {
+      arc.positions.push_back(at(sewing.boundary[i], 0.08f));
+      if (i == last) break;
+      i = (i + step + n) % n;
+    }
+    canvas.draw(arc);
+  };
+  for (const Seam& seam : sewing.seams) {
+    drawArc(seam.startA, seam.endA, seam.forwardA, Colour(1, 0, 1, 1));
+    drawArc(seam.startB, seam.endB, seam.forwardB, Colour(1, 1, 0, 1));
+  }
+}
+
+void drawSketchEdit(Canvas& canvas, const Scene& scene) {
+  if (scene.editIndex == -1 || scene.selectedPatch < 0) return;
+  const int previewSize = static_cast<int>(scene.editPreview.size());
+  int marked = -1;
+  if (scene.editKind == 0 && scene.editPoint == -1) marked = scene.editIndex;
+  if (scene.editKind == 1 && scene.editPoint >= 0) marked = scene.editPoint;
+  if (marked >= 0 && marked < previewSize) {
+    Batch point = overlayBatch("edit point", Primitive::Points, Colour(0, 0.8f, 0, 1), 1);
+    point.style.pointSize = 10;
+    point.positions.push_back(at(scene.editPreview[marked], 0.01f));
+    canvas.draw(point);
+  }
+  if (previewSize < 2) return;
+  Batch lines = overlayBatch("edit preview", Primitive::LineStrip, Colour(0.8f, 0.8f, 0, 1), 7);
+  for (const Vec2& p : scene.editPreview) lines.positions.push_back(at(p, 0.01f));
+  canvas.draw(lines);
+}
+
+}  // namespace corvane
