@@ -1,6 +1,7 @@
 #include "app/app_startup.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QSurfaceFormat>
 
 #include "app/console_window.h"
@@ -44,7 +45,10 @@ int runApplication(QApplication& application) {
   int status = 0;
   {
     CMainFrame frame(workbench, dialogs);
+    // Without a window manager "maximised" means nothing: the frame is given the screen first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
+    consoleWindow.raise();
     const QStringList arguments = application.arguments();
     if (arguments.size() > 1) frame.loadProjectFile(arguments[1]);
     status = application.exec();

@@ -39,9 +39,12 @@ Eigen::Vector2i COpenGLView::pointerPosition() const {
 
 void COpenGLView::initializeGL() { canvas_ = std::make_unique<GlCanvas>(); }
 
-void COpenGLView::resizeGL(int width, int height) {
+void COpenGLView::resizeGL(int, int) { syncSize(); }
+
+void COpenGLView::syncSize() {
   const double ratio = devicePixelRatioF();
-  DesignView::resize(static_cast<int>(std::lround(width * ratio)), static_cast<int>(std::lround(height * ratio)));
+  DesignView::resize(static_cast<int>(std::lround(QWidget::width() * ratio)),
+                     static_cast<int>(std::lround(QWidget::height() * ratio)));
 }
 
 double COpenGLView::sceneDepthAt(int x, int windowY) {

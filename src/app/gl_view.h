@@ -31,6 +31,9 @@ class COpenGLView : public QOpenGLWidget, public DesignView {
   // While frozen, repaints keep the last picture (a command is rebuilding the design).
   void setFrozen(bool frozen) { frozen_ = frozen; }
   bool frozen() const { return frozen_; }
+  // Hands the widget's current size in device pixels to the cameras (before the first paint the
+  // GL context has not reported it yet).
+  void syncSize();
 
  protected:
   void initializeGL() override;

@@ -12,6 +12,7 @@
 #include "commands/command_table.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
+#include "view/camera_framing.h"
 
 namespace corvane {
 
@@ -21,14 +22,6 @@ constexpr const char* kScreenshotFilter = "Bitmap Files (*.bmp)|*.bmp|All Files 
 
 bool isProjectCommand(const QString& name) {
   return name == "Load Shapes" || name == "ImportModel" || name == "Save Shapes";
-}
-
-// The selected patch's flat sheet, or null.
-CSheetMesh* selectedSheet(Workbench& wb) {
-  const Scene& scene = *wb.scene;
-  const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
-  return scene.meshes[patch].get();
 }
 
 }  // namespace
@@ -58,10 +51,13 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
     addRecentFile(file);
     fillRecentFiles();
   }
-  // A loaded design shows its pattern on the 3-D sheets at once when the stroke display is on.
-  if (ok && name != "Save Shapes" && isProjectCommand(name) && workbench_.renderOptions.showStroke3d &&
-      selectedSheet(workbench_))
-    rerenderForTexture();
+  if (ok && name != "Save Shapes" && isProjectCommand(name)) {
+    // A loaded design is seen whole in both halves, its pattern on the 3-D sheets when the stroke
+    // display is on.
+    view_->syncSize();
+    frameDesign(*view_, workbench_);
+    if (workbench_.renderOptions.showStroke3d && selectedSheet(*workbench_.scene)) rerenderForTexture();
+  }
   statusBar()->showMessage(ok ? name + " done" : name + " failed: the console says why");
   refreshChecks();
   redrawView();
@@ -131,7 +127,7 @@ void CMainFrame::rotateCamera() {
 }
 
 void CMainFrame::rerenderForTexture() {
-  CSheetMesh* sheet = selectedSheet(workbench_);
+  CSheetMesh* sheet = selectedSheet(*workbench_.scene);
   QString why;
   if (!workbench_.renderOptions.showStroke3d)
     why = "showStroke3d is off";

@@ -7,14 +7,6 @@ namespace corvane {
 
 namespace {
 
-// The sheet of the selected patch, or null.
-CSheetMesh* selectedSheet(Workbench& wb) {
-  const Scene& scene = *wb.scene;
-  const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
-  return scene.meshes[patch].get();
-}
-
 Command toggleCommand(const char* name, int id, const char* help, void (*toggle)(Workbench&),
                       int (*flag)(const Workbench&)) {
   return {name,
@@ -58,7 +50,7 @@ void appendStatusCommands(std::vector<Command>& commands) {
                       "recompute the face and vertex normals of the selected patch's sheet",
                       [](Workbench& wb, const std::string&) {
                         // Without a selected patch there is nothing to update and nothing to say.
-                        if (CSheetMesh* sheet = selectedSheet(wb)) sheet->update_normals();
+                        if (CSheetMesh* sheet = selectedSheet(*wb.scene)) sheet->update_normals();
                         return true;
                       }});
   commands.push_back(

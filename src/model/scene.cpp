@@ -27,4 +27,10 @@ void clearScene(Scene& scene) {
   resetSceneSelection(scene);
 }
 
+CSheetMesh* selectedSheet(const Scene& scene) {
+  const int patch = scene.selectedPatch;
+  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
+  return scene.meshes[patch].get();
+}
+
 }  // namespace corvane

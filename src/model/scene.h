@@ -63,4 +63,7 @@ void clearScene(Scene& scene);
 // Resets the fold selection and every snap and edit index to "none".
 void resetSceneSelection(Scene& scene);
 
+// The flat sheet of the selected patch, or null when no patch with a sheet is selected.
+CSheetMesh* selectedSheet(const Scene& scene);
+
 }  // namespace corvane

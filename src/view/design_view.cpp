@@ -12,11 +12,7 @@ namespace {
 
 // The flat sheet of the selected patch, or null when there is none.
 const CSheetMesh* selectedSheet(const Workbench* workbench) {
-  if (!workbench || !workbench->scene) return nullptr;
-  const Scene& scene = *workbench->scene;
-  const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
-  return scene.meshes[patch].get();
+  return workbench && workbench->scene ? corvane::selectedSheet(*workbench->scene) : nullptr;
 }
 
 }  // namespace
