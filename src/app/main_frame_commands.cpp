@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -108,7 +109,10 @@ void CMainFrame::captureScreen() {
   const QString file = dialogs_.saveFile(this, "CaptureScreen", qtFileFilter(kScreenshotFilter), "ScreenShot-001.bmp");
   if (file.isEmpty()) return;
   const QImage frame = view_->currentFrame().convertToFormat(QImage::Format_RGB888);
-  if (frame.isNull() || !frame.save(file)) {
+  // The extension chooses the format (BMP, PNG, JPEG, ...); one no writer knows gets a BMP.
+  const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
+  const char* format = QImageWriter::supportedImageFormats().contains(suffix) ? nullptr : "BMP";
+  if (frame.isNull() || !frame.save(file, format)) {
     console().errf("Failed to save file to : %s\n", file.toUtf8().constData());
     statusBar()->showMessage("CaptureScreen: cannot write " + file);
     return;
