@@ -10,6 +10,8 @@ packages=(
   libsuitesparse-dev libopenblas-dev
   liblbfgs-dev libcgal-dev libnanoflann-dev
   assimp-utils assimp-testmodels
+  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
+  libosmesa6-dev libpng-dev imagemagick
 )
 
 missing=()
