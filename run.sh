@@ -12,4 +12,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 mkdir -p out
 build/release/src/cli/corvane-cli examples/tote/tote.xml --summary "Export2Obj=out/tote.obj" --snapshot=out/tote.png
-echo "run.sh: wrote the sheets of examples/tote/tote.xml to out/tote.obj and a picture of the view to out/tote.png"
+echo "run.sh: wrote the sheets of examples/tote/tote.xml to out/tote.obj and their picture to out/tote.png"

@@ -57,7 +57,7 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
     // display is on.
     view_->syncSize();
     frameDesign(*view_, workbench_);
-    if (workbench_.renderOptions.showStroke3d && selectedSheet(*workbench_.scene)) rerenderForTexture();
+    if (workbench_.renderOptions.showStroke3d && selectedMesh(*workbench_.scene)) rerenderForTexture();
   }
   statusBar()->showMessage(ok ? name + " done" : name + " failed: the console says why");
   refreshChecks();
@@ -131,7 +131,7 @@ void CMainFrame::rotateCamera() {
 }
 
 void CMainFrame::rerenderForTexture() {
-  CSheetMesh* sheet = selectedSheet(*workbench_.scene);
+  CSheetMesh* sheet = selectedMesh(*workbench_.scene);
   QString why;
   if (!workbench_.renderOptions.showStroke3d)
     why = "showStroke3d is off";

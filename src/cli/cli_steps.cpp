@@ -148,8 +148,9 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
       width = std::stoi(w);
       height = std::stoi(h);
       file = value.substr(0, first);
-      if (width < 2 || height < 2 || width > 16384 || height > 16384)
-        return usageError("--snapshot size must be from 2 to 16384 pixels each way: \"" + value + "\"");
+      if (width < 2 || height < 2 || width > kMaxSnapshotSide || height > kMaxSnapshotSide)
+        return usageError("--snapshot size must be from 2 to " + std::to_string(kMaxSnapshotSide) +
+                          " pixels each way: \"" + value + "\"");
     }
   }
   if (file.empty()) return usageError("--snapshot needs a file name");

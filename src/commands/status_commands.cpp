@@ -50,7 +50,7 @@ void appendStatusCommands(std::vector<Command>& commands) {
                       "recompute the face and vertex normals of the selected patch's sheet",
                       [](Workbench& wb, const std::string&) {
                         // Without a selected patch there is nothing to update and nothing to say.
-                        if (CSheetMesh* sheet = selectedSheet(*wb.scene)) sheet->update_normals();
+                        if (CSheetMesh* sheet = selectedMesh(*wb.scene)) sheet->update_normals();
                         return true;
                       }});
   commands.push_back(

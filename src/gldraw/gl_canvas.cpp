@@ -110,6 +110,8 @@ void GlCanvas::draw(const Batch& batch) {
   if (style.polygonOffset) glPolygonOffset(1, 1);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, style.twoSided ? GL_TRUE : GL_FALSE);
   glPolygonMode(GL_FRONT_AND_BACK, style.fill == Fill::Outline ? GL_LINE : GL_FILL);
+  setEnabled(GL_LINE_SMOOTH, style.smoothLines);
+  setEnabled(GL_POINT_SMOOTH, style.smoothLines);
   glLineWidth(style.lineWidth);
   glPointSize(style.pointSize);
   const bool textured = style.texture >= 0 && style.texture < static_cast<int>(textures_.size()) &&
@@ -137,7 +139,11 @@ void GlCanvas::draw(const Batch& batch) {
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, batch.texCoords.data());
   }
-  glDrawArrays(glPrimitive(batch.primitive), 0, static_cast<GLsizei>(batch.positions.size()));
+  if (batch.indices.empty())
+    glDrawArrays(glPrimitive(batch.primitive), 0, static_cast<GLsizei>(batch.positions.size()));
+  else
+    glDrawElements(glPrimitive(batch.primitive), static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
+                   batch.indices.data());
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);

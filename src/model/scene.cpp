@@ -1,5 +1,7 @@
 #include "model/scene.h"
 
+#include <utility>
+
 namespace corvane {
 
 void resetSceneSelection(Scene& scene) {
@@ -27,10 +29,12 @@ void clearScene(Scene& scene) {
   resetSceneSelection(scene);
 }
 
-CSheetMesh* selectedSheet(const Scene& scene) {
+const CSheetMesh* selectedMesh(const Scene& scene) {
   const int patch = scene.selectedPatch;
   if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
   return scene.meshes[patch].get();
 }
+
+CSheetMesh* selectedMesh(Scene& scene) { return const_cast<CSheetMesh*>(selectedMesh(std::as_const(scene))); }
 
 }  // namespace corvane

@@ -60,10 +60,11 @@ struct Scene {
 // which index the patch lists and must never outlive them.
 void clearScene(Scene& scene);
 
+// The sheet mesh of the selected patch, or null when no patch (or no mesh) is selected.
+CSheetMesh* selectedMesh(Scene& scene);
+const CSheetMesh* selectedMesh(const Scene& scene);
+
 // Resets the fold selection and every snap and edit index to "none".
 void resetSceneSelection(Scene& scene);
-
-// The flat sheet of the selected patch, or null when no patch with a sheet is selected.
-CSheetMesh* selectedSheet(const Scene& scene);
 
 }  // namespace corvane

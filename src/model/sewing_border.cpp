@@ -14,12 +14,6 @@ namespace corvane {
 
 namespace {
 
-const CSheetMesh* selectedMesh(const Scene& scene) {
-  const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size())) return nullptr;
-  return scene.meshes[patch].get();
-}
-
 // The mesh's boundary loop leaves out the vertex it starts from and numbers the others in walk
 // order, against the list's reversed order. Puts the start vertex back at the end of the list and
 // renumbers every loop vertex to its list index, so that boundary[borderIndex[v]] == uv(v).

@@ -10,12 +10,17 @@ namespace corvane {
 
 class Workbench;
 
+// The largest picture side: the drawing buffer of a square of that side takes 256 MB.
+inline constexpr int kMaxSnapshotSide = 8192;
+
 // Draws the two-half view of `workbench` (new-view cameras framed on the design, the current
-// render options) at width x height into `image`. False with a message when no off-screen context can be made.
-bool renderSnapshot(const Workbench& workbench, int width, int height, RgbImage& image);
+// render options) at width x height into `image`. With showStroke3d the flat pattern is rendered
+// first as the sheets' texture, laid out by the selected patch's sheet (whose texture aspect it
+// sets). False with a message when no off-screen context can be made.
+bool renderSnapshot(Workbench& workbench, int width, int height, RgbImage& image);
 
 // renderSnapshot, then the picture as an 8-bit RGB PNG at `path`. False with the system's
 // message when drawing or writing fails.
-bool saveSnapshot(const Workbench& workbench, int width, int height, const std::string& path);
+bool saveSnapshot(Workbench& workbench, int width, int height, const std::string& path);
 
 }  // namespace corvane

@@ -26,11 +26,14 @@ struct DrawStyle {
   bool twoSided = false;       // two-sided lighting
   Fill fill = Fill::Solid;
   float lineWidth = 1;
+  bool smoothLines = true;  // antialiased lines and points; a dense wireframe draws far faster without
   float pointSize = 1;
   int texture = -1;  // index of a canvas texture (0 the rendered pattern, 1-3 the materials), -1 none
 };
 
-// One draw call. Per-vertex lists are either empty or as long as `positions`.
+// One draw call. Per-vertex lists are either empty or as long as `positions`. With `indices` the
+// primitives run over the positions they list (vertices shared between triangles are sent once);
+// without, over the positions in order.
 struct Batch {
   const char* pass = "";  // what the batch shows ("flat sheet", "fold band", ...): tests and profiles read it
   Primitive primitive = Primitive::Triangles;
@@ -40,6 +43,7 @@ struct Batch {
   std::vector<Eigen::Vector3f> normals;
   std::vector<Colour> colours;
   std::vector<Eigen::Vector2f> texCoords;
+  std::vector<std::uint32_t> indices;
 };
 
 // An RGB image, rows from the top, 3 bytes per pixel.

@@ -1,5 +1,7 @@
 #include "view/design_view.h"
 
+#include <utility>
+
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "view/camera_matrices.h"
@@ -12,7 +14,7 @@ namespace {
 
 // The flat sheet of the selected patch, or null when there is none.
 const CSheetMesh* selectedSheet(const Workbench* workbench) {
-  return workbench && workbench->scene ? corvane::selectedSheet(*workbench->scene) : nullptr;
+  return workbench && workbench->scene ? selectedMesh(std::as_const(*workbench->scene)) : nullptr;
 }
 
 }  // namespace

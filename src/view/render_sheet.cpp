@@ -1,6 +1,7 @@
 // The sheets: flat in the pattern half, folded and shaded in the 3-D half.
 
 #include <cmath>
+#include <cstdint>
 
 #include "mesh/sheet_mesh.h"
 #include "numerics/jet_colormap.h"
@@ -119,6 +120,40 @@ std::vector<Colour> sheetCornerColours(const CSheetMesh& sheet, const RenderOpti
   return colours;
 }
 
+namespace {
+
+// Every edge of the sheet once, as index pairs of its vertices.
+std::vector<std::uint32_t> edgeIndices(const CSheetMesh& sheet) {
+  std::vector<std::uint32_t> indices;
+  indices.reserve(2 * sheet.n_edges());
+  for (OpenMesh::EdgeHandle e : sheet.edges()) {
+    const OpenMesh::HalfedgeHandle h = sheet.halfedge_handle(e, 0);
+    indices.push_back(std::uint32_t(sheet.from_vertex_handle(h).idx()));
+    indices.push_back(std::uint32_t(sheet.to_vertex_handle(h).idx()));
+  }
+  return indices;
+}
+
+// The black outlines of the triangles: every edge once, over the positions (one per vertex) of
+// `vertices`.
+Batch outlineBatch(const char* pass, const CSheetMesh& sheet, const Batch& vertices, size_t vertexCount) {
+  Batch lines;
+  lines.pass = pass;
+  lines.primitive = Primitive::Lines;
+  lines.style = vertices.style;
+  lines.style.polygonOffset = false;
+  lines.style.texture = -1;
+  lines.style.smoothLines = false;
+  lines.colour = Colour(0, 0, 0, 1);
+  lines.positions.assign(vertices.positions.begin(), vertices.positions.begin() + vertexCount);
+  if (vertices.normals.size() >= vertexCount)
+    lines.normals.assign(vertices.normals.begin(), vertices.normals.begin() + vertexCount);
+  lines.indices = edgeIndices(sheet);
+  return lines;
+}
+
+}  // namespace
+
 void drawFlatSheet(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& options, bool forTexture) {
   const bool textured = options.UseTextureIn2D && options.TextureMode != 0;
   Batch triangles;
@@ -128,12 +163,15 @@ void drawFlatSheet(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions&
   triangles.colour = textured     ? Colour(1, 1, 1, 1)
                      : forTexture ? Colour(0.8f, 0.8f, 0.8f, 0.8f)
                                   : Colour(0.5f, 0.5f, 0.5f, 1);
-  triangles.positions.reserve(3 * sheet.n_faces());
+  triangles.positions.reserve(sheet.n_vertices());
+  for (OpenMesh::VertexHandle v : sheet.vertices()) {
+    triangles.positions.push_back(flatPosition(sheet, v));
+    if (textured) triangles.texCoords.push_back(texCoord(sheet, v, Eigen::Vector2f::Ones()));
+  }
+  triangles.indices.reserve(3 * sheet.n_faces());
   for (OpenMesh::FaceHandle f : sheet.faces())
     forEachCorner(sheet, f, [&](int, OpenMesh::HalfedgeHandle h) {
-      const OpenMesh::VertexHandle v = sheet.to_vertex_handle(h);
-      triangles.positions.push_back(flatPosition(sheet, v));
-      if (textured) triangles.texCoords.push_back(texCoord(sheet, v, Eigen::Vector2f::Ones()));
+      triangles.indices.push_back(std::uint32_t(sheet.to_vertex_handle(h).idx()));
     });
   if (meshModeFills(options.MeshMode)) canvas.draw(triangles);
   if (forTexture) return;
@@ -148,14 +186,8 @@ void drawFlatSheet(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions&
     mark.positions.push_back(flatPosition(sheet, sheet.vertex_handle(options.regionId)));
     canvas.draw(mark);
   }
-  if (options.showMesh && meshModeOutlines(options.MeshMode)) {
-    triangles.pass = "flat sheet outline";
-    triangles.style.fill = Fill::Outline;
-    triangles.style.texture = -1;
-    triangles.colour = Colour(0, 0, 0, 1);
-    triangles.texCoords.clear();
-    canvas.draw(triangles);
-  }
+  if (options.showMesh && meshModeOutlines(options.MeshMode))
+    canvas.draw(outlineBatch("flat sheet outline", sheet, triangles, sheet.n_vertices()));
 }
 
 void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& options) {
@@ -171,34 +203,38 @@ void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& o
   if (textured) triangles.style.texture = options.showStroke3d ? 0 : options.TextureMode;
   triangles.colour = textured ? Colour(1, 1, 1, 1) : Colour(0.6f, 0.7f, 0.9f, 1);
 
-  triangles.positions.reserve(3 * sheet.n_faces());
+  // One slot per vertex with its vertex normal; a corner whose normal differs (faceted shading,
+  // split normals at sharp folds, the face-lit colour displays) gets a slot of its own.
+  const std::vector<Colour> cornerColours = sheetCornerColours(sheet, options);
+  const bool faceLit = !cornerColours.empty();
+  const std::vector<Eigen::Vector3f> shadingNormals = sheetCornerNormals(sheet, options);
+  const size_t n = sheet.n_vertices();
+  triangles.positions.reserve(n);
+  triangles.normals.reserve(n);
+  for (OpenMesh::VertexHandle v : sheet.vertices()) {
+    triangles.positions.push_back(toFloat(sheet.point(v)));
+    triangles.normals.push_back(toFloat(sheet.normal(v)));
+    if (textured) triangles.texCoords.push_back(texCoord(sheet, v, aspect));
+    if (faceLit) triangles.colours.push_back(Colour::Zero());
+  }
+  triangles.indices.reserve(3 * sheet.n_faces());
+  size_t corner = 0;
   for (OpenMesh::FaceHandle f : sheet.faces())
     forEachCorner(sheet, f, [&](int, OpenMesh::HalfedgeHandle h) {
-      const OpenMesh::VertexHandle v = sheet.to_vertex_handle(h);
-      triangles.positions.push_back(toFloat(sheet.point(v)));
-      if (textured) triangles.texCoords.push_back(texCoord(sheet, v, aspect));
+      const int v = sheet.to_vertex_handle(h).idx();
+      const Eigen::Vector3f normal = faceLit ? toFloat(sheet.normal(f)) : shadingNormals[corner];
+      if (faceLit) triangles.colours[v] = cornerColours[corner];
+      ++corner;
+      if (normal == triangles.normals[v]) return triangles.indices.push_back(std::uint32_t(v));
+      triangles.indices.push_back(std::uint32_t(triangles.positions.size()));
+      triangles.positions.push_back(triangles.positions[v]);
+      triangles.normals.push_back(normal);
+      if (textured) triangles.texCoords.push_back(triangles.texCoords[v]);
+      if (faceLit) triangles.colours.push_back(triangles.colours[v]);
     });
-  triangles.colours = sheetCornerColours(sheet, options);
-  if (triangles.colours.empty()) {
-    triangles.normals = sheetCornerNormals(sheet, options);
-  } else {
-    triangles.normals.reserve(triangles.positions.size());
-    for (OpenMesh::FaceHandle f : sheet.faces())
-      for (int corner = 0; corner < 3; ++corner) triangles.normals.push_back(toFloat(sheet.normal(f)));
-  }
   if (meshModeFills(options.MeshMode)) canvas.draw(triangles);
-
-  if (options.showMesh && meshModeOutlines(options.MeshMode)) {
-    triangles.pass = "sheet outline";
-    triangles.style.polygonOffset = false;
-    triangles.style.fill = Fill::Outline;
-    triangles.style.texture = -1;
-    triangles.colour = Colour(0, 0, 0, 1);
-    triangles.colours.clear();
-    triangles.texCoords.clear();
-    if (options.showGaussK) triangles.normals = sheetCornerNormals(sheet, options);
-    canvas.draw(triangles);
-  }
+  if (options.showMesh && meshModeOutlines(options.MeshMode))
+    canvas.draw(outlineBatch("sheet outline", sheet, triangles, n));
 }
 
 void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet) {

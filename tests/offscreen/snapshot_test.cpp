@@ -100,6 +100,25 @@ TEST_F(ToteSnapshot, RightHalfShowsAShadedFoldedSheet) {
   EXPECT_GT(brightest - darkest, 60) << "lit from one side, the folded sheet is not one flat colour";
 }
 
+// Warm, saturated pixels (the orange fold bands) in the right half.
+int bandPixelsOnTheRight(const RgbImage& image) {
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = image.width / 2 + 4; x < image.width; ++x) {
+      const Eigen::Vector3i c = pixel(image, x, y);
+      if (c.x() - c.z() > 80 && c.x() > 150) ++count;
+    }
+  return count;
+}
+
+TEST_F(ToteSnapshot, WithShowStroke3dTheFoldedSheetsWearThePattern) {
+  EXPECT_EQ(bandPixelsOnTheRight(image), 0);
+  wb.renderOptions.showStroke3d = 1;
+  RgbImage textured;
+  ASSERT_TRUE(renderSnapshot(wb, kWidth, kHeight, textured));
+  EXPECT_GT(bandPixelsOnTheRight(textured), 100);
+}
+
 TEST(SnapshotCli, WritesAPngOfTheAskedSizeThatImageMagickReads) {
   ScratchDir dir;
   const auto run = runCli(dir.path(), {kTote, "--snapshot=pictures/tote.png,320,200"});

@@ -109,10 +109,13 @@ TEST_F(RectanglePatchTest, EachMeshModeRunsItsPasses) {
       const size_t outlines = c.outlines && showMesh ? 1u : 0u;
       EXPECT_EQ(canvas.pass("flat sheet outline").size(), outlines);
       EXPECT_EQ(canvas.pass("sheet outline").size(), outlines);
-      for (const auto* outline : canvas.pass("sheet outline")) {
-        EXPECT_EQ(outline->batch.style.fill, Fill::Outline);
-        EXPECT_TRUE(outline->batch.colour.isApprox(Colour(0, 0, 0, 1)));
-      }
+      // The outlines are every edge once, in black.
+      for (const char* pass : {"flat sheet outline", "sheet outline"})
+        for (const auto* outline : canvas.pass(pass)) {
+          EXPECT_EQ(outline->batch.primitive, Primitive::Lines);
+          EXPECT_EQ(outline->batch.indices.size(), 2 * sheet.n_edges());
+          EXPECT_TRUE(outline->batch.colour.isApprox(Colour(0, 0, 0, 1)));
+        }
     }
   }
 }
@@ -175,8 +178,8 @@ TEST(SheetColours, ScaleRuleUsesMaxmapOrTheSheetsOwnMaximum) {
 TEST_F(RectanglePatchTest, SharpFoldCornersTakeTheirSidesNormal) {
   wb.sheetParams.currentFoldAngle = std::numbers::pi / 2;
   wb.sheetParams.currentFoldWidth = 0;
-  ASSERT_TRUE(addFoldStroke(testing::toPixels(Polyline{Vec2(-0.2, 1), Vec2(4.2, 1)}), scene(), false,
-                            wb.sheetParams, view));
+  ASSERT_TRUE(
+      addFoldStroke(testing::toPixels(Polyline{Vec2(-0.2, 1), Vec2(4.2, 1)}), scene(), false, wb.sheetParams, view));
   CSheetMesh& sheet = *scene().meshes[0];
   ASSERT_FALSE(sheet.foldWidthFactors.empty());
   ASSERT_LT(sheet.foldWidthFactors[0], wb.renderOptions.sharpNorThres);
