@@ -59,7 +59,7 @@ struct Window {
   Window() {
     frame.resize(1000, 640);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    if (!QTest::qWaitForWindowExposed(&frame)) qWarning("the main window was not shown in time");
   }
 
   void trigger(const char* group, const char* name) {
