@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QStatusBar>
@@ -40,6 +41,8 @@ void CMainFrame::runFromMenu(const Command& command) {
 
 bool CMainFrame::runCommand(const Command& command, const QString& file) {
   const QString name = command.name;
+  QElapsedTimer clock;
+  clock.start();
   bool ok = false;
   {
     BusyScope busy(*view_);
@@ -59,7 +62,8 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
     frameDesign(*view_, workbench_);
     if (workbench_.renderOptions.showStroke3d && selectedMesh(*workbench_.scene)) rerenderForTexture();
   }
-  statusBar()->showMessage(ok ? name + " done" : name + " failed: the console says why");
+  const QString took = QString::number(clock.elapsed() / 1000.0, 'f', 2);
+  statusBar()->showMessage(ok ? name + " done in " + took + " s" : name + " failed: the console says why");
   refreshChecks();
   redrawView();
   return ok;
@@ -124,10 +128,16 @@ void CMainFrame::captureScreen() {
 void CMainFrame::rotateCamera() {
   BusyScope busy(*view_);
   view_->setUpdatesEnabled(true);
-  runRotateAnimation(view_->camera(1), [this] {
+  QElapsedTimer clock;
+  clock.start();
+  int frames = 0;
+  runRotateAnimation(view_->camera(1), [this, &frames] {
     view_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ++frames;
   });
+  statusBar()->showMessage(
+      QString("rotateCamera: %1 frames in %2 s").arg(frames).arg(clock.elapsed() / 1000.0, 0, 'f', 2));
 }
 
 void CMainFrame::rerenderForTexture() {
