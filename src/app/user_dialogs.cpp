@@ -15,6 +15,7 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& filt
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);  // saving asks before overwriting
   dialog.setDefaultSuffix(defaultSuffix(filter));
   if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

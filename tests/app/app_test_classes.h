@@ -30,6 +30,7 @@ class AppWindowTest : public QObject {
   void savedCameraBringsThePictureBack();
   void switchesOfTheStatusMenuAreExclusive();
   void recentFilesListTheLoadedProject();
+  void busyWindowWaitsForTheCommandAndShowsItsProgress();
 };
 
 }  // namespace corvane

@@ -1,14 +1,18 @@
 #include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <deque>
 #include <filesystem>
 
+#include "app/busy_state.h"
 #include "app/corvane_view.h"
 #include "app/main_frame.h"
 #include "app/menu_layout.h"
@@ -313,6 +317,43 @@ void AppWindowTest::recentFilesListTheLoadedProject() {
   for (QAction* action : file->actions()) texts << action->text();
   QVERIFY2(texts.contains("&1 " + tote), qPrintable(texts.join(", ")));
   QVERIFY(!w.frame.action("File", "Recent File")->isVisible());
+}
+
+// While a command works the view keeps its picture and input waits; the status bar follows the
+// command's progress and is clean again afterwards.
+void AppWindowTest::busyWindowWaitsForTheCommandAndShowsItsProgress() {
+  Window w;
+  CCorvaneView& view = w.frame.view();
+  const Eigen::Matrix4f unturned = view.camera(0).rotation;
+  const auto wheelOverPattern = [&] {
+    const QPointF at(20, 20);
+    auto* wheel = new QWheelEvent(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+    QCoreApplication::postEvent(&view, wheel);
+  };
+  QProgressBar* bar = w.frame.statusBar()->findChild<QProgressBar*>();
+  QVERIFY(bar);
+  {
+    BusyScope busy(view);
+    QVERIFY(BusyScope::active());
+    QVERIFY(!view.updatesEnabled());
+    wheelOverPattern();
+    progress().begin("loading");
+    QVERIFY(bar->isVisible());
+    progress().step(0.5);
+    QCOMPARE(bar->value(), 500);
+    progress().step(-1);
+    QCOMPARE(bar->maximum(), 0);  // busy, amount unknown
+    QCoreApplication::processEvents();
+    QVERIFY(view.camera(0).rotation.isApprox(unturned));  // the wheel never reached the camera
+    progress().end();
+    QVERIFY(!bar->isVisible());
+  }
+  QVERIFY(!BusyScope::active());
+  QVERIFY(view.updatesEnabled());
+  wheelOverPattern();
+  QCoreApplication::processEvents();
+  QVERIFY(!view.camera(0).rotation.isApprox(unturned));
 }
 
 }  // namespace corvane
