@@ -3,6 +3,7 @@
 #include "commands/base_grid_commands.h"
 #include "commands/fold_sketch_commands.h"
 #include "commands/sewing_commands.h"
+#include "commands/status_commands.h"
 #include "files/project_file.h"
 #include "fold/deformation.h"
 #include "fold/fold_field.h"
@@ -32,19 +33,19 @@ bool forEverySheetPatch(Workbench& wb, Work work) {
 
 std::vector<Command> buildCommands() {
   std::vector<Command> commands;
-  commands.push_back({"Save Shapes", 32795, CommandFile::Save, kProjectFilter,
+  commands.push_back({"Save Shapes", "File", 32795, CommandFile::Save, kProjectFilter,
                       "save the project (.xml) and its sketch files",
                       [](Workbench& wb, const std::string& file) { return saveProject(*wb.scene, file); }});
-  commands.push_back({"Load Shapes", 32796, CommandFile::Open, kProjectFilter, "load a project (.xml)",
+  commands.push_back({"Load Shapes", "File", 32796, CommandFile::Open, kProjectFilter, "load a project (.xml)",
                       [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
-  commands.push_back({"ImportModel", 32772, CommandFile::Open, kProjectFilter, "the same as Load Shapes",
+  commands.push_back({"ImportModel", "File", 32772, CommandFile::Open, kProjectFilter, "the same as Load Shapes",
                       [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
   commands.push_back(
-      {"clear", 32799, CommandFile::None, "", "delete every patch", [](Workbench& wb, const std::string&) {
+      {"clear", "File", 32799, CommandFile::None, "", "delete every patch", [](Workbench& wb, const std::string&) {
          clearScene(*wb.scene);
          return true;
        }});
-  commands.push_back({"Export2Obj", 32821, CommandFile::Save, "Obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
+  commands.push_back({"Export2Obj", "File", 32821, CommandFile::Save, "Obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
                       "write all sheet meshes into one OBJ file", [](Workbench& wb, const std::string& file) {
                         std::vector<const CSheetMesh*> meshes;
                         for (const auto& mesh : wb.scene->meshes) meshes.push_back(mesh.get());
@@ -54,50 +55,54 @@ std::vector<Command> buildCommands() {
                         }
                         return makeParentFolders(file) && exportSheetsToObj(meshes, file);
                       }});
-  commands.push_back({"test", 32778, CommandFile::None, "", "print four sums of two foldlets (alpha, theta 1 and 2)",
+  commands.push_back({"test", "Test", 32778, CommandFile::None, "",
+                      "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
-  commands.push_back({"calcFoldField", 32801, CommandFile::None, "",
+  commands.push_back({"calcFoldField", "Edit", 32801, CommandFile::None, "",
                       "smooth fold directions from the fold tangents and diffuse the fold angles, every patch",
                       [](Workbench& wb, const std::string&) {
                         return forEverySheetPatch(wb, [&](SheetPatch& patch) { calcFoldField(patch, wb.sheetParams); });
                       }});
-  commands.push_back({"doDeform", 32800, CommandFile::None, "",
+  commands.push_back({"doDeform", "Edit", 32800, CommandFile::None, "",
                       "fold every patch into 3-D: fold field, fold transforms, frame and position solves",
                       [](Workbench& wb, const std::string&) {
                         deformEveryPatch(*wb.scene, wb.sheetParams);
                         return true;
                       }});
-  commands.push_back({"calcKinematics", 32803, CommandFile::None, "",
+  commands.push_back({"calcKinematics", "Edit", 32803, CommandFile::None, "",
                       "one deformation step of every patch with its current fold transforms",
                       [](Workbench& wb, const std::string&) {
                         return forEverySheetPatch(wb, [&](SheetPatch& patch) { deformStep(patch, wb.sheetParams); });
                       }});
-  commands.push_back({"stepShpMatch", 32824, CommandFile::None, "",
+  commands.push_back({"stepShpMatch", "Test", 32824, CommandFile::None, "",
                       "shape matching of every patch: iter iterations toward its folded stencils",
                       [](Workbench& wb, const std::string&) {
                         return forEverySheetPatch(wb,
                                                   [&](SheetPatch& patch) { stepShapeMatching(patch, wb.sheetParams); });
                       }});
-  commands.push_back({"refineShape", 32809, CommandFile::None, "", "mesh reso x 0.8, then re-mesh the selected patch",
-                      [](Workbench& wb, const std::string&) {
+  commands.push_back({"refineShape", "Edit", 32809, CommandFile::None, "",
+                      "mesh reso x 0.8, then re-mesh the selected patch", [](Workbench& wb, const std::string&) {
                         wb.sheetParams.meshReso *= 0.8;
                         return applyResolution(wb.sheetParams, *wb.scene,
                                                SketchView{.renderOptions = &wb.renderOptions});
                       }});
-  commands.push_back({"resetResolution", 32797, CommandFile::None, "", "re-mesh the selected patch at mesh reso",
-                      [](Workbench& wb, const std::string&) {
+  commands.push_back({"resetResolution", "Test", 32797, CommandFile::None, "",
+                      "re-mesh the selected patch at mesh reso", [](Workbench& wb, const std::string&) {
                         wb.sheetParams.lastMeshReso = wb.sheetParams.meshReso;
                         return applyResolution(wb.sheetParams, *wb.scene,
                                                SketchView{.renderOptions = &wb.renderOptions});
                       }});
-  commands.push_back({"createBaseGrid", 32823, CommandFile::Save, "BaseGeo Files (*.base)|*.base|All Files (*.*)|*.*||",
+  commands.push_back({"createBaseGrid", "Test", 32823, CommandFile::Save,
+                      "BaseGeo Files (*.base)|*.base|All Files (*.*)|*.*||",
                       "write the sample cylinder base grid (61 x 101 points)",
                       [](Workbench&, const std::string& file) { return createBaseGrid(file); }});
-  commands.push_back({"loadRelaxGridize", 32825, CommandFile::Open, "obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
+  commands.push_back({"loadRelaxGridize", "Test", 32825, CommandFile::Open,
+                      "obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
                       "relax a textured OBJ toward its flat layout and write its base grid to FILE.base",
                       [](Workbench& wb, const std::string& file) { return loadRelaxGridize(wb, file); }});
   appendFoldSketchCommands(commands);
   appendSewingCommands(commands);
+  appendStatusCommands(commands);
   return commands;
 }
 

@@ -19,14 +19,18 @@ enum class CommandFile {
 };
 
 struct Command {
-  const char* name;  // as on the menu, e.g. "Load Shapes"
-  int id;            // command identifier
+  const char* name;   // as on the menu, e.g. "Load Shapes"
+  const char* group;  // the menu it sits in: "File", "Edit", "View", "status", "Test", ...
+  int id;             // command identifier
   CommandFile file;
   const char* filter;  // file-dialog filter for commands with a file, "" otherwise
   const char* help;    // one line for --help
   // Runs the command; `file` is the chosen path (empty for commands without a file). Returns
   // false when the command reported a failure on the console.
   std::function<bool(Workbench&, const std::string& file)> run;
+  // For commands that switch something on and off: whether it is on (the menu's check mark).
+  // Empty for the others.
+  std::function<bool(const Workbench&)> checked = {};
 };
 
 const std::vector<Command>& commandTable();

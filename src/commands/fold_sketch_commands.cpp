@@ -12,10 +12,10 @@ namespace {
 // Commands reach the view only through the render options; the desktop view redraws after them.
 SketchView commandView(Workbench& wb) { return SketchView{.renderOptions = &wb.renderOptions}; }
 
-// A bulk fold command: does nothing, silently, without a selected patch.
+// A bulk fold command (menu "Test"): does nothing, silently, without a selected patch.
 Command bulkCommand(const char* name, int id, const char* help,
                     bool (*run)(Scene&, const SheetParams&, const SketchView&)) {
-  return {name, id, CommandFile::None, "", help, [run](Workbench& wb, const std::string&) {
+  return {name, "Test", id, CommandFile::None, "", help, [run](Workbench& wb, const std::string&) {
             run(*wb.scene, wb.sheetParams, commandView(wb));
             return true;
           }};
@@ -24,8 +24,8 @@ Command bulkCommand(const char* name, int id, const char* help,
 }  // namespace
 
 void appendFoldSketchCommands(std::vector<Command>& commands) {
-  commands.push_back({"delete sketch", 32808, CommandFile::None, "", "delete the selected folds of the selected patch",
-                      [](Workbench& wb, const std::string&) {
+  commands.push_back({"delete sketch", "Edit", 32808, CommandFile::None, "",
+                      "delete the selected folds of the selected patch", [](Workbench& wb, const std::string&) {
                         return deleteSelectedFolds(wb.sheetParams, *wb.scene, commandView(wb));
                       }});
   commands.push_back(bulkCommand("setAllFoldHintParam", 32810,
@@ -38,10 +38,10 @@ void appendFoldSketchCommands(std::vector<Command>& commands) {
   commands.push_back(
       bulkCommand("setAllFoldWidth", 32813, "every fold of the selected patch: width 1 - allSharp", setAllFoldWidth));
   commands.push_back(
-      {"updateAnistropy", 32804, CommandFile::None, "",
+      {"updateAnistropy", "Edit", 32804, CommandFile::None, "",
        "apply pattern aniso and width aniso to the selected patch and refold it",
        [](Workbench& wb, const std::string&) { return updateAnisotropy(wb.sheetParams, *wb.scene, commandView(wb)); }});
-  commands.push_back({"clearInput", 32802, CommandFile::None, "",
+  commands.push_back({"clearInput", "Edit", 32802, CommandFile::None, "",
                       "remove every fold and sewing arc of the selected patch, then refold every patch",
                       [](Workbench& wb, const std::string&) {
                         const bool cleared = clearInput(*wb.scene);

@@ -6,13 +6,13 @@
 namespace corvane {
 
 void appendSewingCommands(std::vector<Command>& commands) {
-  commands.push_back({"clearSewing", 32820, CommandFile::None, "",
+  commands.push_back({"clearSewing", "Edit", 32820, CommandFile::None, "",
                       "remove the sewing arcs of every patch and the seams and sew pairs of the selected patch",
                       [](Workbench& wb, const std::string&) {
                         clearSewing(*wb.scene, wb.sheetParams);
                         return true;
                       }});
-  commands.push_back({"doSewOptimize", 32830, CommandFile::None, "",
+  commands.push_back({"doSewOptimize", "Test", 32830, CommandFile::None, "",
                       "make the arcs of every seam of the selected patch equally long, pair and sew their points",
                       [](Workbench& wb, const std::string&) { return optimizeSewing(*wb.scene, wb.sheetParams); }});
 }

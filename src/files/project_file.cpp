@@ -1,5 +1,6 @@
 #include "files/project_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "numerics/number_text.h"
+#include "numerics/progress.h"
 #include "numerics/staged_file.h"
 
 namespace corvane {
@@ -106,7 +108,9 @@ std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::str
 // border.
 void finishLoadedPatches(Workbench& workbench) {
   Scene& scene = *workbench.scene;
-  for (int i = 0; i < scene.patchCount() && i < static_cast<int>(scene.folds.size()); ++i) {
+  const int count = std::min(scene.patchCount(), static_cast<int>(scene.folds.size()));
+  for (int i = 0; i < count; ++i) {
+    progress().step(double(i) / count);
     if (scene.folds[i].empty() || !pushFoldParams(i, scene)) continue;
     deformPatch(*scene.sheetPatches[i], workbench.sheetParams, true);
   }
@@ -126,7 +130,9 @@ class ProjectLoader {
 
   bool run() {
     scene_.reso = workbench_.sheetParams.meshReso;
+    ProgressScope scope("loading");
     while (reader_.peekTag() == "PATCH") {
+      progress().step(-1);  // the number of blocks is known only at the end
       reader_.openTag();
       if (!readBlock()) return false;
     }

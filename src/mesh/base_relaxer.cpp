@@ -5,6 +5,7 @@
 #include "mesh/sheet_mesh.h"
 #include "numerics/best_fit_rotation.h"
 #include "numerics/point_hash.h"
+#include "numerics/progress.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -124,7 +125,11 @@ void BaseRelaxer::relax(const SheetParams& params) {
     lockCoincidentVertices();
     buildClusters();
   }
-  for (int iteration = 0; iteration < params.iter; ++iteration) step(params);
+  ProgressScope scope("relaxing");
+  for (int iteration = 0; iteration < params.iter; ++iteration) {
+    step(params);
+    progress().step(double(iteration + 1) / params.iter);
+  }
   for (RelaxParticle& p : particles_) {
     mesh_->set_point(OpenMesh::VertexHandle(p.vertex),
                      CSheetMesh::Point(p.position.x(), p.position.y(), p.position.z()));

@@ -8,6 +8,7 @@
 #include "model/sketch_selection.h"
 #include "model/sketch_view.h"
 #include "numerics/console.h"
+#include "numerics/progress.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -35,8 +36,12 @@ bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& 
 }
 
 void deformEveryPatch(Scene& scene, const SheetParams& params) {
-  for (const auto& patch : scene.sheetPatches)
-    if (patch) deformPatch(*patch, params, true);
+  ProgressScope scope("folding");
+  const size_t count = scene.sheetPatches.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (scene.sheetPatches[i]) deformPatch(*scene.sheetPatches[i], params, true);
+    progress().step(double(i + 1) / count);
+  }
 }
 
 }  // namespace corvane

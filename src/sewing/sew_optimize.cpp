@@ -6,6 +6,7 @@
 #include "model/fold_params.h"
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/progress.h"
 #include "sewing/border_reshape.h"
 #include "sewing/seam_arcs.h"
 #include "sewing/seam_pairing.h"
@@ -77,9 +78,11 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
     console().err("the sewing border is the border of a hole; the outline is left as it is\n");
     return false;
   }
+  ProgressScope scope("sewing");
   dropSeamsOffBorder(state);
   computeEdgeWeights(state);
   if (!reshapeBorder(state, "mat.txt")) return false;
+  progress().step(0.3);
   resampleSeams(state, scene.meshes[patch]->reso);
 
   // A sheet that cannot be rebuilt stays as it was: so do the outline and the arcs it was made from.
@@ -96,6 +99,7 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
     return false;
   }
   pushFoldParams(patch, scene);
+  progress().step(0.6);
   deformEveryPatch(scene, params);
   return true;
 }

@@ -299,5 +299,21 @@ TEST(Cli, BagScriptBuildsASewnTube) {
   EXPECT_LT(high.z() - low.z(), 4);
 }
 
+// The switches and small commands of the menus run from the command line as well: they change
+// nothing on disk, and ExportPTS says that it writes nothing.
+TEST(Cli, SwitchesNormalsAndPointExportRunAndWriteNothing) {
+  ScratchDir dir;
+  const CliRun help = runCli(dir.path(), {"--help"});
+  for (const char* name : {"paramBrush", "pickParam", "SewModeSwitch", "updatenormal", "ExportPTS=FILE",
+                           "scaleAllFoldAng", "setAllFoldWidth", "setAllFoldHintParam", "setSelectFoldHintParam"})
+    EXPECT_NE(help.out.find(name), std::string::npos) << name;
+  const CliRun run = runCli(dir.path(), {"paramBrush", "pickParam", "SewModeSwitch", "updatenormal", kExample,
+                                         "updatenormal", "ExportPTS=points.pwn"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "points.pwn"));
+  EXPECT_NE(run.out.find("ExportPTS: nothing written to " + (dir / "points.pwn").string()), std::string::npos);
+  EXPECT_EQ(runCli(dir.path(), {"ExportPTS"}).status, 2);  // needs its file, as its dialog asks for one
+}
+
 }  // namespace
 }  // namespace corvane

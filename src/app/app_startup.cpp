@@ -1,0 +1,60 @@
+#include "app/app_startup.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSurfaceFormat>
+
+#include "app/console_window.h"
+#include "app/main_frame.h"
+#include "app/user_dialogs.h"
+#include "model/workbench.h"
+#include "numerics/random.h"
+
+namespace corvane {
+
+void requestViewSurfaceFormat() {
+  QSurfaceFormat format;
+  format.setRenderableType(QSurfaceFormat::OpenGL);
+  format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  format.setVersion(2, 1);
+  format.setDepthBufferSize(24);
+  format.setStencilBufferSize(8);
+  format.setRedBufferSize(8);
+  format.setGreenBufferSize(8);
+  format.setBlueBufferSize(8);
+  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+void nameApplication() {
+  QCoreApplication::setOrganizationName("Local AppWizard-Generated Applications");
+  QCoreApplication::setApplicationName("Corvane");
+  QCoreApplication::setApplicationVersion("1.0");
+}
+
+int runApplication(QApplication& application) {
+  nameApplication();
+  ConsoleWindow consoleWindow;
+  consoleWindow.install();
+  consoleWindow.show();
+
+  Workbench& workbench = createWorkbench();
+  seedRandomEngineFromClock();
+
+  PlatformDialogs dialogs;
+  int status = 0;
+  {
+    CMainFrame frame(workbench, dialogs);
+    // Without a window manager "maximised" means nothing: the frame is given the screen first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
+    frame.showMaximized();
+    consoleWindow.raise();
+    const QStringList arguments = application.arguments();
+    if (arguments.size() > 1) frame.loadProjectFile(arguments[1]);
+    status = application.exec();
+  }
+  destroyWorkbench();
+  return status;
+}
+
+}  // namespace corvane

@@ -1,0 +1,84 @@
+#include "app/main_frame.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/busy_state.h"
+#include "app/corvane_view.h"
+#include "interaction/camera_drag_handler.h"
+#include "model/workbench.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kParameterPanelWidth = 260;
+}
+
+CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
+    : workbench_(workbench), dialogs_(dialogs), view_(new CCorvaneView(workbench, this)) {
+  setWindowTitle("Tarvelle");
+  setCentralWidget(view_);
+  cameraHandler_ = std::make_unique<ih::camera_drag_ih>(*view_);
+  view_->setInputHandler(cameraHandler_.get());
+
+  statusBar()->showMessage("Ready");
+  progress_ = std::make_unique<StatusProgress>(*statusBar());
+
+  // The parameter panel starts hidden and floating at the right edge; its page comes later.
+  parameterPanel_ = new QDockWidget("Parameter", this);
+  parameterPanel_->setObjectName("Parameter");
+  parameterPanel_->setWidget(new QWidget(parameterPanel_));
+  addDockWidget(Qt::RightDockWidgetArea, parameterPanel_);
+  parameterPanel_->hide();
+  parameterPanel_->setFloating(true);
+
+  sliderPanel_ = new QDockWidget("Fold sliders", this);
+  sliderPanel_->setObjectName("Fold sliders");
+  sliderPanel_->setWidget(new QLabel("  fold angle and width sliders", sliderPanel_));
+  addDockWidget(Qt::BottomDockWidgetArea, sliderPanel_);
+
+  buildMenus();
+  buildToolBar();
+  refreshChecks();
+  placeParameterPanel();
+}
+
+CMainFrame::~CMainFrame() { view_->setInputHandler(nullptr); }
+
+QAction* CMainFrame::action(const QString& group, const QString& name) const {
+  return actions_.value(group + "/" + name, nullptr);
+}
+
+// The panel keeps the frame's height, its left edge 260 pixels left of the frame's right edge.
+void CMainFrame::placeParameterPanel() {
+  if (!parameterPanel_->isFloating()) return;
+  const QRect client(mapToGlobal(QPoint(0, 0)), size());
+  parameterPanel_->setGeometry(client.right() + 1 - kParameterPanelWidth, client.top(), kParameterPanelWidth,
+                               client.height());
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  placeParameterPanel();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  placeParameterPanel();
+}
+
+// The console window stays open, so closing the frame ends the application itself.
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (BusyScope::active()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+  QCoreApplication::quit();
+}
+
+}  // namespace corvane

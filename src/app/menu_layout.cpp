@@ -1,0 +1,59 @@
+#include "app/menu_layout.h"
+
+namespace corvane {
+
+const std::vector<MenuEntry>& menuLayout() {
+  using K = MenuEntryKind;
+  static const std::vector<MenuEntry> entries = {
+      {"File", "Save Shapes", K::Core},
+      {"File", "Load Shapes", K::Core},
+      {"File", "CaptureScreen", K::Window},
+      {"File", "ImportModel", K::Core},
+      {"File", "Export2Obj", K::Core},
+      {"File", "ImportPts", K::NotYet},
+      {"File", "ImportPtsWithColor", K::NotYet},
+      {"File", "ExportPTS", K::Core},
+      {"File", "Recent File", K::RecentFiles},
+      {"File", "save_borderPts", K::NotYet},
+      {"File", "clear", K::Core},
+      {"File", "Exit", K::Window, "E&xit"},
+      {"Edit", "doDeform", K::Core},
+      {"Edit", "refineShape", K::Core},
+      {"Edit", "calcFoldField", K::Core},
+      {"Edit", "calcKinematics", K::Core},
+      {"Edit", "updateAnistropy", K::Core},
+      {"Edit", "clearSewing", K::Core},
+      {"Edit", "clearInput", K::Core},
+      {"Edit", "delete sketch", K::Core},
+      {"View", "Toolbar", K::Window, "&Toolbar"},
+      {"View", "Status Bar", K::Window, "&Status Bar"},
+      {"View", "SaveCamera", K::Window},
+      {"View", "LoadCamera", K::Window},
+      {"View", "Parameter panel", K::Window},
+      {"status", "paramBrush", K::Core},
+      {"status", "pickParam", K::Core},
+      {"status", "SketchFold", K::Disabled},
+      {"status", "rotateCamera", K::Window},
+      {"status", "SewModeSwitch", K::Core},
+      {"Help", "About", K::Window, "&About Corvane..."},
+      {"Test", "test", K::Core, "test (foldlet sum)"},
+      {"Test", "updatenormal", K::Core},
+      {"Test", "rerenderForTexture", K::Window},
+      {"Test", "resetResolution", K::Core},
+      {"Test", "doSewOptimize", K::Core},
+      {"Test", "generateStreamLine", K::NotYet},
+      {"Test", "createBaseGrid", K::Core},
+      {"Test", "loadRelaxGridize", K::Core},
+      {"Test", "stepShpMatch", K::Core},
+      {"Test", "scaleAllFoldAng", K::Core},
+      {"Test", "setAllFoldWidth", K::Core},
+      {"Test", "setAllFoldHintParam", K::Core},
+      {"Test", "setSelectFoldHintParam", K::Core},
+      {"thickFold", "random", K::NotYet},
+      {"thickFold", "test", K::NotYet, "test (thick fold)"},
+      {"thickFold", "updateLengthThickness", K::NotYet},
+  };
+  return entries;
+}
+
+}  // namespace corvane

@@ -1,0 +1,59 @@
+#include "app/user_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace corvane {
+
+namespace {
+
+QString runFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName,
+                      QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title, QString(), filter);
+  dialog.setAcceptMode(mode);
+  dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);  // saving asks before overwriting
+  dialog.setDefaultSuffix(defaultSuffix(filter));
+  if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+QString PlatformDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
+  return runFileDialog(parent, title, filter, QString(), QFileDialog::AcceptOpen);
+}
+
+QString PlatformDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& defaultName) {
+  return runFileDialog(parent, title, filter, defaultName, QFileDialog::AcceptSave);
+}
+
+void PlatformDialogs::about(QWidget* parent) {
+  QMessageBox box(QMessageBox::Information, "About Corvane", "Corvane, Version 1.0", QMessageBox::Ok, parent);
+  box.exec();
+}
+
+QString qtFileFilter(const char* pairs) {
+  const QStringList parts = QString::fromUtf8(pairs).split('|');
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    const QString pattern = QString(parts[i + 1]).replace(';', ' ').trimmed();
+    if (description.isEmpty() && pattern.isEmpty()) break;  // the closing "||"
+    filters << (description.endsWith("(" + pattern + ")") ? description : description + " (" + pattern + ")");
+  }
+  return filters.join(";;");
+}
+
+QString defaultSuffix(const QString& qtFilter) {
+  static const QRegularExpression firstPattern(R"(\(\*\.(\w+))");
+  const QRegularExpressionMatch match = firstPattern.match(qtFilter);
+  return match.hasMatch() ? match.captured(1) : QString();
+}
+
+}  // namespace corvane

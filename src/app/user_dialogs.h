@@ -1,0 +1,40 @@
+#pragma once
+// Everything a command asks the user through a dialog: a file to open or to save and the About
+// box. The application uses the platform's dialogs; tests install a scripted answer.
+
+#include <QString>
+
+class QWidget;
+
+namespace corvane {
+
+class UserDialogs {
+ public:
+  virtual ~UserDialogs() = default;
+  // The chosen file, or an empty string when the user cancelled. `filter` is in Qt's form
+  // ("desc (pattern);;desc (pattern)").
+  virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // Asks before overwriting an existing file; `defaultName` is offered first (may be empty).
+  virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& defaultName) = 0;
+  virtual void about(QWidget* parent) = 0;
+};
+
+// The platform's file dialogs and message box.
+class PlatformDialogs : public UserDialogs {
+ public:
+  QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+  QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName) override;
+  void about(QWidget* parent) override;
+};
+
+// Turns a filter written as "desc|pattern|desc|pattern||" into Qt's "desc (pattern);;..." form;
+// a description that already ends with its pattern in parentheses is kept as it is, and
+// ";"-separated patterns become blank-separated.
+QString qtFileFilter(const char* pairs);
+
+// The suffix of the first pattern of a Qt filter without its dot ("xml" for "X (*.xml)"), or an
+// empty string when it names none.
+QString defaultSuffix(const QString& qtFilter);
+
+}  // namespace corvane

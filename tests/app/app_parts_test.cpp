@@ -1,0 +1,185 @@
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSet>
+#include <QTest>
+#include <QTextBlock>
+#include <QWheelEvent>
+#include <fstream>
+#include <map>
+
+#include "app/console_window.h"
+#include "app/event_translation.h"
+#include "app/menu_layout.h"
+#include "app/pfm_file.h"
+#include "app/user_dialogs.h"
+#include "app_test_classes.h"
+#include "commands/command_table.h"
+#include "support/test_support.h"
+
+namespace corvane {
+
+void AppPartsTest::fileFiltersTakeQtForm() {
+  const struct {
+    const char* pairs;
+    const char* qt;
+    const char* suffix;
+  } cases[] = {
+      {"CorvanePatch Files (*.xml)|*.xml|All Files (*.*)|*.*||", "CorvanePatch Files (*.xml);;All Files (*.*)", "xml"},
+      {"point set Files (*.pwn)|*.pwn|All Files (*.*)|*.*||", "point set Files (*.pwn);;All Files (*.*)", "pwn"},
+      // A description without its pattern gets it; several patterns are separated by blanks.
+      {"Pictures|*.bmp;*.png||", "Pictures (*.bmp *.png)", "bmp"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    QCOMPARE(qtFileFilter(c.pairs), QString(c.qt));
+    QCOMPARE(defaultSuffix(qtFileFilter(c.pairs)), QString(c.suffix));
+  }
+}
+
+// A 2 x 2 picture whose blue bytes are 0, 51 (top row) and 102, 255 (bottom row).
+void AppPartsTest::pfmHoldsTheBlueChannelBottomRowFirst() {
+  testing::ScratchDir dir;
+  RgbImage image{2, 2, {9, 9, 0, 9, 9, 51, 7, 7, 102, 7, 7, 255}};
+  const std::string path = (dir / "test.pfm").string();
+  QVERIFY(writeBlueChannelPfm(image, path));
+  const std::string data = testing::readFile(path);
+  const std::string header = "Pf\n2 2\n-1.000000\n";
+  QCOMPARE(data.size(), header.size() + 16);
+  QCOMPARE(data.substr(0, header.size()), header);
+  const float expected[] = {102 / 255.0f, 1.0f, 0.0f, 51 / 255.0f};
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t bits = 0;
+    for (int byte = 0; byte < 4; ++byte)
+      bits |= std::uint32_t(static_cast<unsigned char>(data[header.size() + 4 * i + byte])) << (8 * byte);
+    float value = 0;
+    std::memcpy(&value, &bits, 4);
+    QCOMPARE(value, expected[i]);
+  }
+  // A folder that does not exist: a message, no file.
+  testing::ConsoleCapture capture;
+  QVERIFY(!writeBlueChannelPfm(image, (dir / "missing" / "test.pfm").string()));
+  QVERIFY(capture.err().find("Failed to save file to : ") != std::string::npos);
+}
+
+void AppPartsTest::qtEventsBecomeViewEvents() {
+  using ih::EventKind;
+  const QPointF at(10.4, 20.6);
+  struct MouseCase {
+    const char* name;
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons held;
+    Qt::KeyboardModifiers modifiers;
+    EventKind kind;
+    int flags;
+  };
+  const MouseCase mouseCases[] = {
+      {"left press with Shift", QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier,
+       EventKind::LButtonDown, ih::kLeftButtonFlag | ih::kShiftFlag},
+      {"left release", QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, EventKind::LButtonUp,
+       0},
+      {"right double click with Ctrl", QEvent::MouseButtonDblClick, Qt::RightButton, Qt::RightButton,
+       Qt::ControlModifier, EventKind::RButtonDblClk, ih::kRightButtonFlag | ih::kCtrlFlag},
+      {"middle press", QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier,
+       EventKind::MButtonDown, ih::kMiddleButtonFlag},
+      {"move with two buttons", QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::NoModifier,
+       EventKind::MouseMove, ih::kLeftButtonFlag | ih::kRightButtonFlag},
+  };
+  for (const MouseCase& c : mouseCases) {
+    const QMouseEvent event(c.type, at, at, c.button, c.held, c.modifiers);
+    const auto input = translateMouse(event, 2.0);
+    QVERIFY2(input.has_value(), c.name);
+    QVERIFY2(input->kind == c.kind, c.name);
+    QVERIFY2(input->flags == c.flags, c.name);
+    // Device pixels: twice the logical position, rounded.
+    QVERIFY2(input->x == 21 && input->y == 41, c.name);
+  }
+  const QMouseEvent back(QEvent::MouseButtonPress, at, at, Qt::BackButton, Qt::BackButton, Qt::NoModifier);
+  QVERIFY(!translateMouse(back, 1.0));
+
+  const QWheelEvent wheel(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  const auto notch = translateWheel(wheel, 1.0);
+  QVERIFY(notch && notch->kind == EventKind::MouseWheel && notch->delta == -120 && notch->x == 10 && notch->y == 21);
+
+  const std::map<int, int> keys = {{Qt::Key_R, 'R'},
+                                   {Qt::Key_7, '7'},
+                                   {Qt::Key_Up, ih::kKeyUp},
+                                   {Qt::Key_Left, ih::kKeyLeft},
+                                   {Qt::Key_Delete, ih::kKeyDelete},
+                                   {Qt::Key_Shift, ih::kKeyShift},
+                                   {Qt::Key_Control, ih::kKeyCtrl},
+                                   {Qt::Key_F1, 0}};
+  for (const auto& [qtKey, code] : keys) QCOMPARE(virtualKey(qtKey), code);
+  const QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier, QString(), true);
+  const auto down = translateKey(repeat);
+  QVERIFY(down && down->kind == EventKind::KeyDown && down->key == ih::kKeyDown &&
+          down->flags == (ih::kCtrlFlag | ih::kKeyRepeatFlag));
+  const QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+  QVERIFY(translateKey(release)->kind == EventKind::KeyUp);
+}
+
+void AppPartsTest::menuLayoutHoldsEveryCommandOnceInItsMenu() {
+  const QStringList menus = {"File", "Edit", "View", "status", "Help", "Test", "thickFold"};
+  // Each menu's entries stand together, the menus in menu-bar order.
+  QStringList seen;
+  for (const MenuEntry& entry : menuLayout())
+    if (seen.isEmpty() || seen.back() != entry.group) seen << entry.group;
+  QCOMPARE(seen, menus);
+
+  // Every command of the table once, in the menu the table names; the names of other entries
+  // are no command of the table, so nothing runs twice by two routes.
+  std::map<std::string, int> count;
+  QSet<QString> texts;
+  for (const MenuEntry& entry : menuLayout()) {
+    const Command* command = findCommand(entry.name);
+    if (entry.kind == MenuEntryKind::Core) {
+      QVERIFY2(command, entry.name);
+      QCOMPARE(QString(command->group), QString(entry.group));
+      ++count[entry.name];
+    } else if (command) {
+      QCOMPARE(QString(entry.name), QString("test"));  // the thick-fold "test" is its own command
+    }
+    QVERIFY2(!texts.contains(menuText(entry)), menuText(entry));
+    texts << menuText(entry);
+  }
+  for (const Command& command : commandTable()) QVERIFY2(count[command.name] == 1, command.name);
+
+  // Check marks where switches are.
+  QStringList checkable;
+  for (const Command& command : commandTable())
+    if (command.checked) checkable << command.name;
+  checkable.sort();
+  QCOMPARE(checkable, QStringList({"SewModeSwitch", "paramBrush", "pickParam"}));
+}
+
+void AppPartsTest::consoleWindowShowsMessagesInOrderErrorsRed() {
+  testing::ConsoleCapture outer;
+  {
+    ConsoleWindow window;
+    window.install();
+    console().out("loading\n");
+    console().errf("Failed to open file: %s\n", "x.xml");
+    console().out("done\n");
+    QCOMPARE(window.toPlainText(), QString("loading\nFailed to open file: x.xml\ndone\n"));
+    const auto colourOfLine = [&](int line) {
+      const QTextBlock block = window.document()->findBlockByNumber(line);
+      return block.begin().fragment().charFormat().foreground().color();
+    };
+    QCOMPARE(colourOfLine(1), QColor(Qt::red));
+    QVERIFY(colourOfLine(0) != QColor(Qt::red));
+    QVERIFY(colourOfLine(2) != QColor(Qt::red));
+    QCOMPARE(window.windowTitle(), QString("Console"));
+    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.close();
+    QVERIFY(window.isVisible());
+    QVERIFY(outer.all().empty());
+  }
+  // The window gone, messages reach the sink that was there before.
+  console().out("after\n");
+  QCOMPARE(outer.all(), std::string("after\n"));
+}
+
+}  // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+// The test classes of the GUI test program.
+
+#include <QObject>
+
+namespace corvane {
+
+// Pieces of the window that need no window: filters, the PFM file, event translation, the menu
+// layout against the command table.
+class AppPartsTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void fileFiltersTakeQtForm();
+  void pfmHoldsTheBlueChannelBottomRowFirst();
+  void qtEventsBecomeViewEvents();
+  void menuLayoutHoldsEveryCommandOnceInItsMenu();
+  void consoleWindowShowsMessagesInOrderErrorsRed();
+};
+
+// The main window with its view, menus and commands.
+class AppWindowTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void startsWithTitleToolBarAndPanels();
+  void loadedToteShowsPatternAndFoldedSheet();
+  void everyMenuCommandRunsOnAnEmptyScene();
+  void cancelledDialogsWriteNothing();
+  void captureScreenWritesABitmapOfTheViewSize();
+  void rerenderForTextureWritesTheGreyImage();
+  void savedCameraBringsThePictureBack();
+  void switchesOfTheStatusMenuAreExclusive();
+  void recentFilesListTheLoadedProject();
+  void busyWindowWaitsForTheCommandAndShowsItsProgress();
+};
+
+}  // namespace corvane

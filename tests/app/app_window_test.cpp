@@ -1,0 +1,359 @@
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <deque>
+#include <filesystem>
+
+#include "app/busy_state.h"
+#include "app/corvane_view.h"
+#include "app/main_frame.h"
+#include "app/menu_layout.h"
+#include "app/user_dialogs.h"
+#include "app_test_classes.h"
+#include "model/workbench.h"
+#include "support/test_support.h"
+
+namespace corvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers dialogs from a script: each file dialog takes the next answer (an empty one cancels).
+class ScriptedDialogs : public UserDialogs {
+ public:
+  std::deque<QString> answers;
+  QStringList asked;         // the titles of the file dialogs, in order
+  QStringList defaultNames;  // what the save dialogs offered first
+  int aboutBoxes = 0;
+
+  QString openFile(QWidget*, const QString& title, const QString&) override { return next(title); }
+  QString saveFile(QWidget*, const QString& title, const QString&, const QString& defaultName) override {
+    defaultNames << defaultName;
+    return next(title);
+  }
+  void about(QWidget*) override { ++aboutBoxes; }
+
+ private:
+  QString next(const QString& title) {
+    asked << title;
+    if (answers.empty()) return {};
+    QString answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+// A shown main window of a fixed size over its own workbench; the scratch folder holds a copy of
+// the tote example (loading changes the working folder to the project's).
+struct Window {
+  testing::ScratchDir dir;
+  Workbench workbench;
+  ScriptedDialogs dialogs;
+  CMainFrame frame{workbench, dialogs};
+
+  Window() {
+    frame.resize(1000, 640);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame)) qWarning("the main window was not shown in time");
+  }
+
+  void trigger(const char* group, const char* name) {
+    QAction* action = frame.action(group, name);
+    QVERIFY2(action, name);
+    action->trigger();
+  }
+
+  bool loadTote() {
+    fs::copy(testing::sourceDir() / "examples" / "tote", dir / "tote", fs::copy_options::recursive);
+    return frame.loadProjectFile(QString::fromStdString((dir / "tote" / "tote.xml").string()));
+  }
+
+  QImage frameImage() { return frame.view().currentFrame().convertToFormat(QImage::Format_RGB888); }
+};
+
+bool isGrey(QRgb p, int level, int tolerance = 2) {
+  return std::abs(qRed(p) - level) <= tolerance && std::abs(qGreen(p) - level) <= tolerance &&
+         std::abs(qBlue(p) - level) <= tolerance;
+}
+
+bool isColoured(QRgb p) {
+  const int high = std::max({qRed(p), qGreen(p), qBlue(p)}), low = std::min({qRed(p), qGreen(p), qBlue(p)});
+  return high - low > 60;
+}
+
+// The fraction of the pixels of columns [x0, x1) that pass `test`.
+template <typename Test>
+double share(const QImage& image, int x0, int x1, Test test) {
+  long hits = 0, all = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = x0; x < x1; ++x, ++all) hits += test(image.pixel(x, y));
+  return all ? double(hits) / all : 0;
+}
+
+std::string readAll(const fs::path& path) { return testing::readFile(path); }
+
+}  // namespace
+
+void AppWindowTest::startsWithTitleToolBarAndPanels() {
+  Window w;
+  QCOMPARE(w.frame.windowTitle(), QString("Tarvelle"));
+  QToolBar& bar = w.frame.toolBar();
+  QCOMPARE(bar.iconSize(), QSize(36, 36));
+  QStringList buttons;
+  for (QAction* action : bar.actions()) {
+    buttons << (action->isSeparator() ? "|" : action->text());
+    if (action->isSeparator()) continue;
+    QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+    QVERIFY2(!action->toolTip().isEmpty(), qPrintable(action->text()));
+  }
+  QCOMPARE(buttons, QStringList({"Load Shapes", "|", "delete sketch", "pickParam", "paramBrush", "|", "stepShpMatch",
+                                 "refineShape"}));
+  QStringList menus;
+  for (QAction* menu : w.frame.menuBar()->actions()) menus << menu->text().remove('&');
+  QCOMPARE(menus, QStringList({"File", "Edit", "View", "status", "Help", "Test", "thickFold"}));
+  QCOMPARE(w.frame.action("File", "Load Shapes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+  QCOMPARE(w.frame.action("File", "Save Shapes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  QCOMPARE(w.frame.action("File", "Exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QCOMPARE(w.frame.action("Help", "About")->shortcut(), QKeySequence(Qt::Key_F1));
+  QVERIFY(!w.frame.action("status", "SketchFold")->isEnabled());
+
+  // The parameter panel: hidden and floating at first; the View menu brings it up at the right edge.
+  QDockWidget& panel = w.frame.parameterPanel();
+  QVERIFY(panel.isHidden());
+  QVERIFY(panel.isFloating());
+  QVERIFY(!w.frame.sliderPanel().isHidden());
+  QVERIFY(!w.frame.sliderPanel().isFloating());
+  w.trigger("View", "Parameter panel");
+  QVERIFY(!panel.isHidden());
+  QVERIFY(w.frame.action("View", "Parameter panel")->isChecked());
+  QCOMPARE(panel.width(), 260);
+  const QPoint frameRight = w.frame.mapToGlobal(QPoint(w.frame.width(), 0));
+  QCOMPARE(panel.geometry().left(), frameRight.x() - 260);
+  w.trigger("View", "Parameter panel");
+  QVERIFY(panel.isHidden());
+}
+
+void AppWindowTest::loadedToteShowsPatternAndFoldedSheet() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const QImage image = w.frameImage();
+  const int half = image.width() / 2;
+  QVERIFY(image.width() > 100 && image.height() > 100);
+  // Left: the 0.8 grey pattern square around the patches, and the coloured fold bands on them.
+  QVERIFY(share(image, 0, half - 4, [](QRgb p) { return isGrey(p, 204); }) > 0.2);
+  QVERIFY(share(image, 0, half - 4, isColoured) > 0.01);
+  // Right: a shaded folded sheet on the background: many pixels that are not background, in
+  // several shades.
+  const QRgb background = image.pixel(image.width() - 2, 2);
+  QVERIFY(share(image, half + 4, image.width(), [&](QRgb p) { return p != background; }) > 0.02);
+  QSet<QRgb> shades;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = half + 4; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) shades.insert(image.pixel(x, y));
+  QVERIFY(shades.size() > 50);
+}
+
+void AppWindowTest::everyMenuCommandRunsOnAnEmptyScene() {
+  Window w;
+  // Each file dialog gets a file of the scratch folder named after its command (open dialogs
+  // name a file that is not there, so the command reports it and goes on).
+  for (const MenuEntry& entry : menuLayout()) {
+    if (entry.kind == MenuEntryKind::RecentFiles || entry.kind == MenuEntryKind::Disabled) continue;
+    if (QString(entry.name) == "Exit") continue;
+    w.dialogs.answers = {QString::fromStdString((w.dir / (std::string(entry.name) + ".out")).string())};
+    w.frame.statusBar()->clearMessage();
+    w.trigger(entry.group, entry.name);
+    if (entry.kind == MenuEntryKind::NotYet)
+      QVERIFY2(w.frame.statusBar()->currentMessage().contains("not available yet"), entry.name);
+  }
+  QCOMPARE(w.dialogs.aboutBoxes, 1);
+  QVERIFY(w.frame.toolBar().isHidden());
+  QVERIFY(!w.frame.action("View", "Toolbar")->isChecked());
+  QVERIFY(w.frame.statusBar()->isHidden());
+  QVERIFY(fs::exists(w.dir / "CaptureScreen.out"));
+  QVERIFY(fs::exists(w.dir / "createBaseGrid.out"));
+  QVERIFY(!fs::exists(w.dir / "ExportPTS.out"));
+  w.trigger("File", "Exit");
+  QVERIFY(!w.frame.isVisible());
+}
+
+void AppWindowTest::cancelledDialogsWriteNothing() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const fs::path folder = w.dir / "saved";
+  fs::create_directories(folder);
+  for (const char* name : {"Save Shapes", "Export2Obj", "CaptureScreen", "createBaseGrid"}) {
+    w.dialogs.answers = {QString()};
+    w.trigger(name == std::string("createBaseGrid") ? "Test" : "File", name);
+  }
+  QVERIFY(fs::is_empty(folder));
+  QCOMPARE(w.dialogs.asked.size(), 4);
+  // A cancelled load keeps the design.
+  w.dialogs.answers = {QString()};
+  w.trigger("File", "Load Shapes");
+  QCOMPARE(w.workbench.scene->patchCount(), 2);
+  // ExportPTS asks for a file and writes nothing, saying so.
+  testing::ConsoleCapture capture;
+  w.dialogs.answers = {QString::fromStdString((folder / "points.pwn").string())};
+  w.trigger("File", "ExportPTS");
+  QVERIFY(fs::is_empty(folder));
+  QVERIFY(capture.out().find("nothing written") != std::string::npos);
+}
+
+void AppWindowTest::captureScreenWritesABitmapOfTheViewSize() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const fs::path shot = w.dir / "shot.bmp";
+  w.dialogs.answers = {QString::fromStdString(shot.string())};
+  w.trigger("File", "CaptureScreen");
+  QCOMPARE(w.dialogs.defaultNames, QStringList({"ScreenShot-001.bmp"}));
+  QVERIFY(fs::exists(shot));
+  QProcess identify;
+  identify.start("identify", {"-format", "%w %h %m", QString::fromStdString(shot.string())});
+  if (!identify.waitForFinished(30000) || identify.exitCode() != 0) QSKIP("ImageMagick's identify is not available");
+  const CCorvaneView& view = w.frame.view();
+  const QString answer = QString(identify.readAllStandardOutput()).trimmed();
+  QVERIFY2(answer.startsWith(QString("%1 %2 BMP").arg(view.DesignView::width()).arg(view.DesignView::height())),
+           qPrintable(answer));
+  // A file that cannot be written is reported.
+  testing::ConsoleCapture capture;
+  w.dialogs.answers = {QString::fromStdString((w.dir / "no" / "such" / "folder.bmp").string())};
+  w.trigger("File", "CaptureScreen");
+  QVERIFY(capture.err().find("Failed to save file to : ") != std::string::npos);
+}
+
+void AppWindowTest::rerenderForTextureWritesTheGreyImage() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const fs::path pfm = fs::current_path() / "test.pfm";  // the working folder: the project's
+  QCOMPARE(fs::canonical(pfm.parent_path()), fs::canonical(w.dir / "tote"));
+  {
+    testing::ConsoleCapture capture;
+    w.trigger("Test", "rerenderForTexture");
+    QVERIFY(!fs::exists(pfm));
+    QVERIFY(capture.out().find("showStroke3d is off") != std::string::npos);
+  }
+  w.workbench.renderOptions.showStroke3d = 1;
+  w.trigger("Test", "rerenderForTexture");
+  QVERIFY(fs::exists(pfm));
+  const CCorvaneView& view = w.frame.view();
+  const int width = view.DesignView::width(), height = view.DesignView::height();
+  const std::string header = "Pf\n" + std::to_string(width) + " " + std::to_string(height) + "\n-1.000000\n";
+  const std::string data = readAll(pfm);
+  QCOMPARE(data.substr(0, header.size()), header);
+  QCOMPARE(data.size(), header.size() + size_t(width) * height * 4);
+  // The sheet's texture layout follows the view's shape.
+  const CSheetMesh& sheet = *w.workbench.scene->meshes[0];
+  QCOMPARE(sheet.texAspectU, height < width ? double(height) / width : 1.0);
+  fs::remove(pfm);
+  {
+    testing::ConsoleCapture capture;
+    w.workbench.scene->selectedPatch = -1;
+    w.trigger("Test", "rerenderForTexture");
+    QVERIFY(!fs::exists(pfm));
+    QVERIFY(capture.out().find("no patch selected") != std::string::npos);
+  }
+}
+
+void AppWindowTest::savedCameraBringsThePictureBack() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const QImage before = w.frameImage();
+  w.trigger("View", "SaveCamera");
+  // A left drag across the 3-D half turns its camera.
+  CCorvaneView& view = w.frame.view();
+  const int y = view.QWidget::height() / 2, x0 = view.QWidget::width() * 3 / 4;
+  const auto send = [&](QEvent::Type type, int x, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(x, y), view.mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&view, &event);
+  };
+  send(QEvent::MouseButtonPress, x0, Qt::LeftButton, Qt::LeftButton);
+  for (int x = x0; x > x0 - 150; x -= 10) send(QEvent::MouseMove, x, Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, x0 - 150, Qt::LeftButton, Qt::NoButton);
+  const QImage turned = w.frameImage();
+  QVERIFY(turned != before);
+  w.trigger("View", "LoadCamera");
+  QCOMPARE(w.frameImage(), before);
+}
+
+void AppWindowTest::switchesOfTheStatusMenuAreExclusive() {
+  Window w;
+  const struct {
+    const char* command;
+    bool brush, pick, sew;
+  } steps[] = {
+      {"paramBrush", true, false, false}, {"pickParam", false, true, false},      {"pickParam", false, false, false},
+      {"pickParam", false, true, false},  {"paramBrush", true, false, false},     {"SewModeSwitch", true, false, true},
+      {"paramBrush", false, false, true}, {"SewModeSwitch", false, false, false},
+  };
+  const SheetParams& params = w.workbench.sheetParams;
+  for (const auto& step : steps) {
+    w.trigger("status", step.command);
+    QCOMPARE(params.paramBrush != 0, step.brush);
+    QCOMPARE(params.pickParam != 0, step.pick);
+    QCOMPARE(w.workbench.sewModeOn != 0, step.sew);
+    QCOMPARE(w.frame.action("status", "paramBrush")->isChecked(), step.brush);
+    QCOMPARE(w.frame.action("status", "pickParam")->isChecked(), step.pick);
+    QCOMPARE(w.frame.action("status", "SewModeSwitch")->isChecked(), step.sew);
+  }
+}
+
+void AppWindowTest::recentFilesListTheLoadedProject() {
+  Window w;
+  QVERIFY(w.loadTote());
+  const QString tote = QString::fromStdString(fs::canonical(w.dir / "tote" / "tote.xml").string());
+  QMenu* file = w.frame.menuBar()->actions().front()->menu();
+  QVERIFY(file);
+  QStringList texts;
+  for (QAction* action : file->actions()) texts << action->text();
+  QVERIFY2(texts.contains("&1 " + tote), qPrintable(texts.join(", ")));
+  QVERIFY(!w.frame.action("File", "Recent File")->isVisible());
+}
+
+// While a command works the view keeps its picture and input waits; the status bar follows the
+// command's progress and is clean again afterwards.
+void AppWindowTest::busyWindowWaitsForTheCommandAndShowsItsProgress() {
+  Window w;
+  CCorvaneView& view = w.frame.view();
+  const Eigen::Matrix4f unturned = view.camera(0).rotation;
+  const auto wheelOverPattern = [&] {
+    const QPointF at(20, 20);
+    auto* wheel = new QWheelEvent(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+    QCoreApplication::postEvent(&view, wheel);
+  };
+  QProgressBar* bar = w.frame.statusBar()->findChild<QProgressBar*>();
+  QVERIFY(bar);
+  {
+    BusyScope busy(view);
+    QVERIFY(BusyScope::active());
+    QVERIFY(!view.updatesEnabled());
+    wheelOverPattern();
+    progress().begin("loading");
+    QVERIFY(bar->isVisible());
+    progress().step(0.5);
+    QCOMPARE(bar->value(), 500);
+    progress().step(-1);
+    QCOMPARE(bar->maximum(), 0);  // busy, amount unknown
+    QCoreApplication::processEvents();
+    QVERIFY(view.camera(0).rotation.isApprox(unturned));  // the wheel never reached the camera
+    progress().end();
+    QVERIFY(!bar->isVisible());
+  }
+  QVERIFY(!BusyScope::active());
+  QVERIFY(view.updatesEnabled());
+  wheelOverPattern();
+  QCoreApplication::processEvents();
+  QVERIFY(!view.camera(0).rotation.isApprox(unturned));
+}
+
+}  // namespace corvane
