@@ -54,7 +54,7 @@ bool CCorvaneView::renderPatternTexture(CSheetMesh& layout, const QString& pfmPa
   QOpenGLFramebufferObject target(w, h, QOpenGLFramebufferObject::CombinedDepthStencil);
   target.bind();
   drawPatternForTexture(*canvas(), workbench_, layout, w, h);
-  const QImage picture = target.toImage(false);
+  const QImage picture = target.toImage(true);
   target.release();
   const RgbImage image = rgbImage(picture);
   canvas()->setTexture(0, image);

@@ -155,7 +155,7 @@ void GlCanvas::draw(const Batch& batch) {
 void GlCanvas::setTexture(int index, const RgbImage& image) {
   if (index < 0) return;
   if (index >= static_cast<int>(textures_.size())) textures_.resize(index + 1, 0);
-  if (image.width <= 0 || image.height <= 0) return;
+  if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * image.height * 3) return;
   GLuint& name = textures_[index];
   if (!name) glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
@@ -166,8 +166,13 @@ void GlCanvas::setTexture(int index, const RgbImage& image) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   // Mipmaps built by the driver (core since OpenGL 1.4, so no extension loader is needed).
   glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+  // OpenGL takes the bottom row first: texture coordinate t = 0 is the image's bottom edge.
+  const size_t row = size_t(image.width) * 3;
+  std::vector<std::uint8_t> bottomUp(image.pixels.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&image.pixels[size_t(image.height - 1 - y) * row], row, &bottomUp[size_t(y) * row]);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, image.pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, image.width, image.height, 0, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 

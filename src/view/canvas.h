@@ -62,7 +62,8 @@ class Canvas {
   // Column-major matrices, as OpenGL multiplies them.
   virtual void setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matrix4d& modelview) = 0;
   virtual void draw(const Batch& batch) = 0;
-  // Makes `image` texture `index` (repeat, linear, mipmapped, modulating the batch colour).
+  // Makes `image` texture `index` (repeat, linear, mipmapped, modulating the batch colour); texture
+  // coordinate (0, 0) is the image's bottom-left corner, (1, 1) its top-right.
   virtual void setTexture(int index, const RgbImage& image) = 0;
 };
 
