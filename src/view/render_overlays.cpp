@@ -24,13 +24,7 @@ Eigen::Matrix4d pixelProjection(int width, int height) {
 }
 
 Batch pixelBatch(const char* pass, Primitive primitive, const Colour& colour) {
-  Batch batch;
-  batch.pass = pass;
-  batch.primitive = primitive;
-  batch.colour = colour;
-  batch.style.depthTest = false;
-  batch.style.blend = true;
-  return batch;
+  return overlayBatch(pass, primitive, colour, 1, true);
 }
 
 void drawStroke(Canvas& canvas, const StrokeOverlay& stroke) {
@@ -60,6 +54,17 @@ void drawStroke(Canvas& canvas, const StrokeOverlay& stroke) {
 }
 
 }  // namespace
+
+Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth, bool blend) {
+  Batch batch;
+  batch.pass = pass;
+  batch.primitive = primitive;
+  batch.colour = colour;
+  batch.style.depthTest = false;
+  batch.style.blend = blend;
+  batch.style.lineWidth = lineWidth;
+  return batch;
+}
 
 Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,
                 float halfWidth, bool closed, float z) {

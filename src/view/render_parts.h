@@ -63,6 +63,10 @@ void drawSketchEdit(Canvas& canvas, const Scene& scene);
 // The overlays in pixel space over a width x height view (y downwards).
 void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height);
 
+// A batch drawn over everything (no depth test, no lighting) in one colour; `blend` mixes by alpha.
+Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth = 1,
+                   bool blend = false);
+
 // A band of half-width `halfWidth` along a polyline with a unit normal per point (a triangle strip
 // through point +- halfWidth normal, wrapping for closed lines), at height z.
 Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,

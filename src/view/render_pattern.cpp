@@ -16,16 +16,6 @@ namespace {
 
 Eigen::Vector3f at(const Vec2& p, float z) { return {float(p.x()), float(p.y()), z}; }
 
-Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth) {
-  Batch batch;
-  batch.pass = pass;
-  batch.primitive = primitive;
-  batch.colour = colour;
-  batch.style.depthTest = false;
-  batch.style.lineWidth = lineWidth;
-  return batch;
-}
-
 Colour jetColour(int index, float alpha) {
   const Eigen::Vector3f& c = jetColorMap()[index];
   return {c.x(), c.y(), c.z(), alpha};
