@@ -74,7 +74,6 @@ GlCanvas::GlCanvas(bool announce) {
   if (announce) console().out(glContextDescription());
   setupLightsAndMaterials();
   textures_.assign(4, 0);
-  for (int mode = 1; mode <= 3; ++mode) setTexture(mode, materialTexture(mode));
 }
 
 GlCanvas::~GlCanvas() {
@@ -114,6 +113,9 @@ void GlCanvas::draw(const Batch& batch) {
   setEnabled(GL_POINT_SMOOTH, style.smoothLines);
   glLineWidth(style.lineWidth);
   glPointSize(style.pointSize);
+  // The material images are made when first drawn with: most pictures need none of them.
+  if (style.texture >= 1 && style.texture <= 3 && textures_[style.texture] == 0)
+    setTexture(style.texture, materialTexture(style.texture));
   const bool textured = style.texture >= 0 && style.texture < static_cast<int>(textures_.size()) &&
                         textures_[style.texture] != 0 && batch.texCoords.size() == batch.positions.size();
   setEnabled(GL_TEXTURE_2D, textured);

@@ -12,8 +12,8 @@ namespace corvane {
 
 class GlCanvas : public Canvas {
  public:
-  // Sets up lights, materials and smoothing in the current context and makes textures 1-3 the
-  // material images. With `announce`, prints the context's version, vendor and renderer lines on
+  // Sets up lights, materials and smoothing in the current context; textures 1-3 are the material
+  // images, made when first drawn with. With `announce`, prints the context's version, vendor and renderer lines on
   // the console.
   explicit GlCanvas(bool announce = true);
   // Deletes the texture names; the context must still be current.
