@@ -1,5 +1,6 @@
 #include "cli/design_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -12,9 +13,11 @@
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "params/param_table.h"
 #include "sewing/sewing.h"
 #include "sketching/fold_selection.h"
 #include "sketching/fold_sketch.h"
+#include "sketching/fold_slider_drag.h"
 #include "sketching/fold_snap.h"
 
 namespace corvane {
@@ -108,6 +111,15 @@ bool addFold(Workbench& workbench, const DesignStep& step) {
   return addFoldStroke(step.points, scene, step.closed, params, kDesignSpace);
 }
 
+// Each value a slider position of one drag, the last one its release.
+bool dragFoldSlider(Workbench& workbench, const DesignStep& step) {
+  const FoldSlider slider = step.kind == DesignStep::Kind::FoldAngle ? FoldSlider::Angle : FoldSlider::Width;
+  FoldSliderDrag drag(slider, workbench.sheetParams, *workbench.scene, kDesignSpace);
+  for (size_t i = 0; i + 1 < step.values.size(); ++i)
+    if (!drag.move(step.values[i])) return false;
+  return drag.release(step.values.back());
+}
+
 bool selectPatch(Scene& scene, int patch) {
   if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || !scene.meshes[patch]) {
     console().errf("there is no patch %d\n", patch);
@@ -123,7 +135,7 @@ bool selectPatch(Scene& scene, int patch) {
 
 bool isDesignStep(const std::string& name) {
   return name == "patch" || name == "fold" || name == "select-patch" || name == "select-folds" || name == "seam" ||
-         name == "sew";
+         name == "sew" || name == "fold-angle" || name == "fold-width";
 }
 
 bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why) {
@@ -168,6 +180,23 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
     if (step.numbers.size() < 2) return why = "--sew needs at least two vertex indices", false;
     return true;
   }
+  if (name == "fold-angle" || name == "fold-width") {
+    const bool angle = name == "fold-angle";
+    step.kind = angle ? DesignStep::Kind::FoldAngle : DesignStep::Kind::FoldWidth;
+    const ParamRange& range = angle ? kFoldDegreesRange : kFoldWidthRange;
+    std::string list = value;
+    std::replace(list.begin(), list.end(), ',', ' ');
+    for (const std::string& word : tokens(list)) {
+      double number = 0;
+      if (!parseNumber(word, number) || !range.contains(number))
+        return why = "--" + name + " takes " + (angle ? "angles (degrees) " : "fold-width factors ") +
+                     rangeText(range) + ", separated by commas: \"" + word + "\"",
+               false;
+      step.values.push_back(number);
+    }
+    if (step.values.empty()) return why = "--" + name + " needs at least one value", false;
+    return true;
+  }
   why = "unknown design step \"--" + name + "\"";
   return false;
 }
@@ -193,6 +222,9 @@ bool runDesignStep(Workbench& workbench, const DesignStep& step) {
       if (!addSewingArc(step.numbers, scene, workbench.sheetParams)) return false;
       deformEveryPatch(scene, workbench.sheetParams);
       return true;
+    case DesignStep::Kind::FoldAngle:
+    case DesignStep::Kind::FoldWidth:
+      return dragFoldSlider(workbench, step);
   }
   return false;
 }
@@ -208,6 +240,9 @@ const char* designStepsHelp() {
          "  --seam=START,END,FORWARD START,END,FORWARD mark two border arcs to sew (vertex indices,\n"
          "                                             FORWARD 1 or 0); \"doSewOptimize\" sews them\n"
          "  --sew=V V [V ...]                          sew these vertices together (SewMode)\n"
+         "  --fold-angle=DEG[,DEG...]                  drag the angle slider of the selected folds through\n"
+         "                                             these angles (degrees); the last value is the release\n"
+         "  --fold-width=W[,W...]                      the same with the width slider (fold-width factors)\n"
          "  --script FILE                              run the steps of FILE, one per line (# comments)\n";
 }
 

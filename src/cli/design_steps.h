@@ -9,6 +9,9 @@
 //   --select-folds=X,Y X,Y                  select the folds inside the rectangle with these corners
 //   --seam=START,END,FORWARD START,END,FORWARD  mark two border arcs (vertex indices; FORWARD 1 or 0)
 //   --sew=V V [V ...]                       sew the vertices together along a sewing arc (SewMode)
+//   --fold-angle=DEG[,DEG...]               drag the angle slider of the selected folds through
+//                                           these angles (degrees); the last is the release
+//   --fold-width=W[,W...]                   the same with the width slider (fold-width factors)
 
 #include <string>
 #include <vector>
@@ -20,13 +23,14 @@ namespace corvane {
 class Workbench;
 
 struct DesignStep {
-  enum class Kind { Patch, Fold, SelectPatch, SelectFolds, Seam, Sew };
+  enum class Kind { Patch, Fold, SelectPatch, SelectFolds, Seam, Sew, FoldAngle, FoldWidth };
   Kind kind = Kind::Patch;
   Polyline points;
   double angleDegrees = 0;
   double width = 0;
   bool closed = false;
-  std::vector<int> numbers;  // patch index; seam (start, end, forward) x 2; sewn vertices
+  std::vector<int> numbers;    // patch index; seam (start, end, forward) x 2; sewn vertices
+  std::vector<double> values;  // slider positions of a fold-angle or fold-width drag
 };
 
 // True when `name` (without "--") names a design step.

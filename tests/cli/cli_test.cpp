@@ -45,6 +45,23 @@ void expectSameCurve(const Polyline& a, const Polyline& b, bool closed) {
   for (const Vec2& q : b) EXPECT_LT(distanceToCurve(q, a, closed), 1e-5);
 }
 
+// The "v" points and "vt" coordinates of an OBJ file, in file order.
+void readObjPoints(const fs::path& path, std::vector<Vec3>& points, std::vector<Vec2>& uvs) {
+  std::istringstream obj(readFile(path));
+  for (std::string tag; obj >> tag;) {
+    if (tag == "v") {
+      Vec3 p;
+      obj >> p.x() >> p.y() >> p.z();
+      points.push_back(p);
+    } else if (tag == "vt") {
+      Vec2 uv;
+      obj >> uv.x() >> uv.y();
+      uvs.push_back(uv);
+    }
+    obj.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+}
+
 const std::string kExample = (testing::sourceDir() / "examples" / "tote" / "tote.xml").string();
 
 TEST(Cli, HelpListsCommandsAndParametersWithDefaults) {
@@ -79,6 +96,9 @@ TEST(Cli, UsageErrorsNameTheCulpritAndRunNothing) {
       {{"--seam=1,2 3,4,1"}, "must have 3 numbers"},
       {{"--sew=4"}, "at least two vertex indices"},
       {{"--select-folds=0,0"}, "two corners"},
+      {{"--fold-angle=30,200"}, "\"200\""},
+      {{"--fold-width=0.5,x"}, "\"x\""},
+      {{"--fold-angle="}, "at least one value"},
       {{"--script", "missing.cvs"}, "cannot read script"},
       // Parsed before anything runs: the save never happens.
       {{"Save Shapes=out.xml", "typo"}, "\"typo\""},
@@ -268,19 +288,7 @@ TEST(Cli, BagScriptBuildsASewnTube) {
   EXPECT_NE(run.out.find("patch 0: 1 loops (0 holes), 3 folds, 7 arcs"), std::string::npos) << run.out;
   std::vector<Vec3> points;
   std::vector<Vec2> uvs;
-  std::istringstream obj(readFile(dir / "bag.obj"));
-  for (std::string tag; obj >> tag;) {
-    if (tag == "v") {
-      Vec3 p;
-      obj >> p.x() >> p.y() >> p.z();
-      points.push_back(p);
-    } else if (tag == "vt") {
-      Vec2 uv;
-      obj >> uv.x() >> uv.y();
-      uvs.push_back(uv);
-    }
-    obj.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  }
+  readObjPoints(dir / "bag.obj", points, uvs);
   ASSERT_EQ(points.size(), uvs.size());
   ASSERT_GT(points.size(), 50u);
   int sewn = 0;
@@ -297,6 +305,41 @@ TEST(Cli, BagScriptBuildsASewnTube) {
   EXPECT_NEAR(high.y() - low.y(), 3, 0.1);  // the folds run along v, the tube's axis
   EXPECT_LT(high.x() - low.x(), 4);
   EXPECT_LT(high.z() - low.z(), 4);
+}
+
+// A straight sharp fold across a 4 x 3 patch, dragged by the angle slider through 30 and 60 degrees
+// and let go at 45: the same sheet as setting 45 at once, two planes 45 degrees apart.
+TEST(Cli, FoldAngleDragEndsAtItsReleaseAngle) {
+  ScratchDir dir;
+  const std::vector<std::string> fold = {"--patch=0,0 4,0 4,3 0,3", "--fold=90 0 2,-0.5 2,3.5",
+                                         "--select-folds=1.5,-1 2.5,4"};
+  auto run = [&](const std::string& drag, const std::string& obj) {
+    std::vector<std::string> args = fold;
+    args.insert(args.end(), {drag, "Export2Obj=" + obj});
+    const CliRun result = runCli(dir.path(), args);
+    ASSERT_EQ(result.status, 0) << result.err;
+  };
+  run("--fold-angle=30,60,45", "drag.obj");
+  run("--fold-angle=45", "set.obj");
+  std::vector<Vec3> dragged, set;
+  std::vector<Vec2> uvs, setUvs;
+  readObjPoints(dir / "drag.obj", dragged, uvs);
+  readObjPoints(dir / "set.obj", set, setUvs);
+  ASSERT_EQ(dragged.size(), set.size());
+  ASSERT_EQ(uvs.size(), dragged.size());
+  for (size_t i = 0; i < set.size(); ++i) EXPECT_LT((dragged[i] - set[i]).norm(), 1e-9) << "vertex " << i;
+
+  // Each side's normal from three of its corners of the outline.
+  auto pointAt = [&](double u, double v) {
+    for (size_t i = 0; i < uvs.size(); ++i)
+      if ((uvs[i] - Vec2(u, v)).norm() < 1e-6) return dragged[i];
+    ADD_FAILURE() << "no vertex at " << u << ", " << v;
+    return Vec3(Vec3::Zero());
+  };
+  const Vec3 left = (pointAt(0, 3) - pointAt(0, 0)).cross(pointAt(2, 0) - pointAt(0, 0)).normalized();
+  const Vec3 right = (pointAt(4, 3) - pointAt(4, 0)).cross(pointAt(2, 0) - pointAt(4, 0)).normalized();
+  const double degrees = std::acos(std::clamp(std::abs(left.dot(right)), 0.0, 1.0)) * 180 / M_PI;
+  EXPECT_NEAR(degrees, 45, 0.5);
 }
 
 // The switches and small commands of the menus run from the command line as well: they change

@@ -1,0 +1,19 @@
+#include "sketching/fold_slider_drag.h"
+
+#include "sketching/fold_selection.h"
+
+namespace corvane {
+
+FoldSliderDrag::FoldSliderDrag(FoldSlider slider, const SheetParams& params, Scene& scene, const SketchView& view)
+    : slider_(slider), params_(params), scene_(scene), view_(view) {}
+
+bool FoldSliderDrag::move(double value) { return apply(value); }
+
+bool FoldSliderDrag::release(double value) { return apply(value); }
+
+bool FoldSliderDrag::apply(double value) {
+  return slider_ == FoldSlider::Angle ? setSelectedFoldAngle(params_, value, scene_, view_)
+                                      : setSelectedFoldWidth(params_, value, scene_, view_);
+}
+
+}  // namespace corvane
