@@ -101,6 +101,15 @@ void BM_PositionSolve(benchmark::State& state) {
   }
 }
 
+// A refold that changed no weight: the factor of the position matrix is kept.
+void BM_PositionSolveSameMatrix(benchmark::State& state) {
+  SilentConsole silent;
+  Sheet sheet(side(state));
+  const SheetParams params = benchParams();
+  deformPatch(*sheet.patch, params, true);
+  for (auto _ : state) solvePositions(*sheet.patch);
+}
+
 // CHOLMOD alone on the step's two normal matrices: analyse, factor, solve for x, y and z.
 void bareCholesky(const NormalMatrixBuilder& system) {
   SparseCholesky cholesky;
@@ -140,6 +149,7 @@ BENCHMARK(BM_DeformStep) SIZES->Iterations(2);
 BENCHMARK(BM_FrameSolve) SIZES->Iterations(2);
 BENCHMARK(BM_FrameSolveSameLayout) SIZES->Iterations(2);
 BENCHMARK(BM_PositionSolve) SIZES->Iterations(2);
+BENCHMARK(BM_PositionSolveSameMatrix) SIZES->Iterations(2);
 BENCHMARK(BM_BareCholmodOfBothSystems) SIZES->Iterations(2);
 BENCHMARK(BM_ShapeMatchingIteration) SIZES;
 

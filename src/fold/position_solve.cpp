@@ -64,8 +64,10 @@ bool solvePositions(SheetPatch& patch) {
   const bool newStructure = patch.positionSystem.setStructure(freeCount, equations.rows());
   patch.positionSystem.fill(equations.rows());
   const NormalMatrixBuilder& system = patch.positionSystem;
-  if (!patch.positionFactorised || newStructure)
+  if (!patch.positionFactorised || newStructure || system.values() != patch.positionFactorValues) {
     patch.positionFactorised = patch.positionSolver.factor(system.rowStarts(), system.columnIndices(), system.values());
+    patch.positionFactorValues = system.values();
+  }
   Eigen::MatrixXd solution;
   if (!patch.positionFactorised || !patch.positionSolver.solve(system.rhs(), solution)) {
     patch.positionFactorised = false;

@@ -74,7 +74,7 @@ class SheetPatch {
   std::vector<std::vector<double>> influenceWeights;       // per fold id
   std::vector<std::vector<double>> influenceDistances;     // per fold id
   std::vector<std::vector<double>> bandProfile;  // per fold id, parallel to influenceItems: share of the fold's turning
-  std::vector<double> bandScale;                 // per fold id: scale of bandProfile that makes the fold turn by its angle
+  std::vector<double> bandScale;  // per fold id: scale of bandProfile that makes the fold turn by its angle
   bool foldletsOverlap = false;
   std::vector<bool> activeVertices;  // per vertex: taking part in the neighbour optimisation
   LbfgsMinimizer neighbourMinimizer;
@@ -102,6 +102,9 @@ class SheetPatch {
   double featureWeight = 1.0;
   bool frameFactorised = false;
   bool positionFactorised = false;
+  // The position normal matrix's values when it was last factorised: the matrix depends on the
+  // layout and the weights, not on the fold angles, so a refold after an angle change keeps it.
+  std::vector<double> positionFactorValues;
   std::vector<double> faceDistortion;            // per face
   std::vector<std::vector<int>> crossingCopies;  // per crossing vertex: the vertex, then its copy ids
   std::vector<Vec3> copyPositions;               // per copy (copy id - vertex count)

@@ -63,8 +63,9 @@ void buildVariableLayout(SheetPatch& patch) {
   for (int v = 0; v < vertices; ++v)
     if (patch.sewMode[v] != -1) patch.positionIndex[v] = patch.positionIndex[patch.sewRepresentative[v]];
 
+  // The position matrix is compared value by value before it is solved with (position_solve.cpp),
+  // so its factor outlives a layout that came out the same.
   patch.frameFactorised = false;
-  patch.positionFactorised = false;
 }
 
 void buildCrossingCopies(SheetPatch& patch) {

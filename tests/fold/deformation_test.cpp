@@ -294,3 +294,41 @@ TEST(DeformStep, FailedFactorisationLeavesTheSheetAsItWas) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// Two crossing folds refolded at new angles, and then with a new fold-edge weight, come out as a
+// sheet folded afresh with those settings: a kept factor of the position matrix never outlives
+// the matrix it was made from.
+TEST(DeformPatch, RefoldingAtNewSettingsMatchesAFreshFold) {
+  testing::ConsoleCapture capture;
+  const std::vector<std::vector<int>> folds = {{2, 7, 12, 17, 22}, {10, 11, 12, 13, 14}};
+  auto fold = [&](GridSheet& sheet, double a, double b, const SheetParams& params) {
+    setFoldWidthAngle(*sheet.patch, 0, 0.5, a);
+    setFoldWidthAngle(*sheet.patch, 1, 0.5, b);
+    deformPatch(*sheet.patch, params, true);
+  };
+  auto expectSamePoints = [](const CSheetMesh& a, const CSheetMesh& b) {
+    for (auto v : a.vertices()) EXPECT_LT((a.point(v) - b.point(b.vertex_handle(v.idx()))).norm(), 1e-9) << v.idx();
+  };
+  SheetParams params = testing::gridParams();
+  GridSheet kept(5, 5, folds, {0, 0});
+  applyBase(*kept.mesh);
+  fold(kept, 10 * kDegree, 20 * kDegree, params);
+  fold(kept, 60 * kDegree, 30 * kDegree, params);
+  GridSheet fresh(5, 5, folds, {0, 0});
+  applyBase(*fresh.mesh);
+  fold(fresh, 60 * kDegree, 30 * kDegree, params);
+  expectSamePoints(*kept.mesh, *fresh.mesh);
+
+  params.featureW = 5;
+  fold(kept, 60 * kDegree, 30 * kDegree, params);
+  GridSheet weighted(5, 5, folds, {0, 0});
+  applyBase(*weighted.mesh);
+  fold(weighted, 60 * kDegree, 30 * kDegree, params);
+  expectSamePoints(*kept.mesh, *weighted.mesh);
+}
+
+}  // namespace
+}  // namespace corvane
