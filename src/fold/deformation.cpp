@@ -59,6 +59,7 @@ bool deformStep(SheetPatch& patch, const SheetParams& params) {
     console().err("deformation step failed: the sheet is left as it was\n");
     return false;
   }
+  ++patch.solveSteps;
   const int vertices = static_cast<int>(mesh.n_vertices());
   for (const std::vector<int>& pieces : patch.crossingCopies) {
     const auto v = mesh.vertex_handle(pieces[0]);

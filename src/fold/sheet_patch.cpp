@@ -45,6 +45,7 @@ void SheetPatch::setupFromMesh() {
   countStencilUse = true;
   featureWeight = 1.0;
   frameFactorised = positionFactorised = false;
+  solveSteps = 0;
   streamlinesValid = false;
   selectedFolds.clear();
   sewGroups.clear();

@@ -102,6 +102,7 @@ class SheetPatch {
   double featureWeight = 1.0;
   bool frameFactorised = false;
   bool positionFactorised = false;
+  int solveSteps = 0;  // frame-and-position steps that succeeded since the set-up
   // The position normal matrix's values when it was last factorised: the matrix depends on the
   // layout and the weights, not on the fold angles, so a refold after an angle change keeps it.
   std::vector<double> positionFactorValues;

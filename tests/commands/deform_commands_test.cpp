@@ -75,8 +75,11 @@ TEST(DeformCommands, DoDeformFoldsTheSheetAndCalcKinematicsStepsAgain) {
   const auto seedPoint = mesh.point(mesh.vertex_handle(patch.seedVertex));
 
   capture.clear();
+  const int stepsBefore = patch.solveSteps;
   EXPECT_TRUE(findCommand("calcKinematics")->run(wb, ""));
-  EXPECT_NE(capture.out().find("LinearSolver: #call = "), std::string::npos);
+  EXPECT_EQ(patch.solveSteps, stepsBefore + 1);
+  // The angles did not change, so neither did the position matrix: its factor is kept.
+  EXPECT_EQ(capture.out().find("LinearSolver: #call = "), std::string::npos);
   EXPECT_EQ(mesh.point(mesh.vertex_handle(patch.seedVertex)), seedPoint);
   EXPECT_GT(largestHeight(mesh), 0.1);
 }

@@ -123,10 +123,9 @@ TEST(DeformPatch, ExtraIterationsRunOneStepMoreEach) {
     SheetParams params = testing::gridParams();
     params.extraIter = extra;
     testing::ConsoleCapture capture;
+    const int before = sheet.patch->solveSteps;
     deformPatch(*sheet.patch, params, true);
-    size_t steps = 0;
-    for (size_t at = 0; (at = capture.out().find("LinearSolver: #call = ", at)) != std::string::npos; ++at) ++steps;
-    EXPECT_EQ(steps, static_cast<size_t>(extra + 1));
+    EXPECT_EQ(sheet.patch->solveSteps - before, extra + 1);
   }
 }
 
