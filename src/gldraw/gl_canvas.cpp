@@ -108,7 +108,6 @@ void GlCanvas::draw(const Batch& batch) {
   setEnabled(GL_POLYGON_OFFSET_FILL, style.polygonOffset);
   if (style.polygonOffset) glPolygonOffset(1, 1);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, style.twoSided ? GL_TRUE : GL_FALSE);
-  glPolygonMode(GL_FRONT_AND_BACK, style.fill == Fill::Outline ? GL_LINE : GL_FILL);
   setEnabled(GL_LINE_SMOOTH, style.smoothLines);
   setEnabled(GL_POINT_SMOOTH, style.smoothLines);
   glLineWidth(style.lineWidth);
@@ -151,7 +150,6 @@ void GlCanvas::draw(const Batch& batch) {
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_TEXTURE_2D);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
 }
 
 void GlCanvas::setTexture(int index, const RgbImage& image) {

@@ -15,16 +15,12 @@ using Colour = Eigen::Vector4f;  // red, green, blue, alpha in [0, 1]
 
 enum class Primitive { Points, Lines, LineStrip, LineLoop, Triangles, TriangleStrip, TriangleFan };
 
-// How the triangles of a batch are rasterised: filled, or as their outlines.
-enum class Fill { Solid, Outline };
-
 struct DrawStyle {
   bool lighting = false;
   bool depthTest = true;
   bool blend = false;          // source alpha, one minus source alpha
   bool polygonOffset = false;  // filled triangles pushed back (factor 1, units 1) so outlines show
   bool twoSided = false;       // two-sided lighting
-  Fill fill = Fill::Solid;
   float lineWidth = 1;
   bool smoothLines = true;  // antialiased lines and points; a dense wireframe draws far faster without
   float pointSize = 1;

@@ -37,20 +37,44 @@ void drawStroke(Canvas& canvas, const StrokeOverlay& stroke) {
     canvas.draw(line);
     return;
   }
-  Batch band = bandBatch(stroke.points, stroke.normals, stroke.halfWidth, false, 0);
-  band.pass = "stroke";
-  band.colour = colour;
-  band.style = pixelBatch("", Primitive::Triangles, colour).style;
-  canvas.draw(band);
-  const auto& p = stroke.points;
-  if (p.size() < 2) return;
-  for (const auto& [end, neighbour] : {std::pair{p.front(), p[1]}, {p.back(), p[p.size() - 2]}}) {
-    Batch cap = capBatch(end, neighbour, stroke.halfWidth, 0);
-    cap.pass = "stroke";
-    cap.colour = colour;
-    cap.style = band.style;
-    canvas.draw(cap);
+  drawBand(canvas, "stroke", stroke.points, stroke.normals, stroke.halfWidth, false, colour);
+}
+
+// The strip through point +- halfWidth normal, z = 0.
+Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,
+                float halfWidth, bool closed) {
+  Batch band;
+  band.primitive = Primitive::TriangleStrip;
+  const size_t n = std::min(points.size(), normals.size());
+  // Each side keeps to its side: a normal pointing against its predecessor is turned round, else
+  // the strip would twist into bow ties.
+  Eigen::Vector2f previous = Eigen::Vector2f::Zero();
+  for (size_t k = 0; k < n + (closed && n > 0 ? 1 : 0); ++k) {
+    const size_t i = k % n;
+    Eigen::Vector2f normal = normals[i];
+    if (normal.dot(previous) < 0) normal = -normal;
+    if (!normal.isZero()) previous = normal;
+    const Eigen::Vector2f side = halfWidth * normal;
+    band.positions.emplace_back(points[i].x() + side.x(), points[i].y() + side.y(), 0);
+    band.positions.emplace_back(points[i].x() - side.x(), points[i].y() - side.y(), 0);
   }
+  return band;
+}
+
+// The half disc of radius r closing a band at `end`, bulging away from `neighbour`.
+Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, float r) {
+  Batch cap;
+  cap.primitive = Primitive::TriangleFan;
+  Eigen::Vector2f away = end - neighbour;
+  const float length = away.norm();
+  away = length > 1e-6f ? Eigen::Vector2f(away / length) : Eigen::Vector2f(1, 0);
+  const Eigen::Vector2f side(-away.y(), away.x());
+  for (int k = 0; k <= 12; ++k) {
+    const double t = k * std::numbers::pi / 12;
+    const Eigen::Vector2f q = end + r * (float(std::cos(t)) * side + float(std::sin(t)) * away);
+    cap.positions.emplace_back(q.x(), q.y(), 0);
+  }
+  return cap;
 }
 
 }  // namespace
@@ -66,39 +90,22 @@ Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, 
   return batch;
 }
 
-Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,
-                float halfWidth, bool closed, float z) {
-  Batch band;
-  band.primitive = Primitive::TriangleStrip;
-  const size_t n = std::min(points.size(), normals.size());
-  // Each side keeps to its side: a normal pointing against its predecessor is turned round, else
-  // the strip would twist into bow ties.
-  Eigen::Vector2f previous = Eigen::Vector2f::Zero();
-  for (size_t k = 0; k < n + (closed && n > 0 ? 1 : 0); ++k) {
-    const size_t i = k % n;
-    Eigen::Vector2f normal = normals[i];
-    if (normal.dot(previous) < 0) normal = -normal;
-    if (!normal.isZero()) previous = normal;
-    const Eigen::Vector2f side = halfWidth * normal;
-    band.positions.emplace_back(points[i].x() + side.x(), points[i].y() + side.y(), z);
-    band.positions.emplace_back(points[i].x() - side.x(), points[i].y() - side.y(), z);
+void drawBand(Canvas& canvas, const char* pass, const std::vector<Eigen::Vector2f>& points,
+              const std::vector<Eigen::Vector2f>& normals, float halfWidth, bool closed, const Colour& colour) {
+  Batch band = bandBatch(points, normals, halfWidth, closed);
+  band.pass = pass;
+  band.colour = colour;
+  band.style = overlayBatch(pass, Primitive::TriangleStrip, colour, 1, true).style;
+  canvas.draw(band);
+  if (closed || points.size() < 2) return;
+  for (const auto& [end, neighbour] :
+       {std::pair{points.front(), points[1]}, {points.back(), points[points.size() - 2]}}) {
+    Batch cap = capBatch(end, neighbour, halfWidth);
+    cap.pass = pass;
+    cap.colour = colour;
+    cap.style = band.style;
+    canvas.draw(cap);
   }
-  return band;
-}
-
-Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, float r, float z) {
-  Batch cap;
-  cap.primitive = Primitive::TriangleFan;
-  Eigen::Vector2f away = end - neighbour;
-  const float length = away.norm();
-  away = length > 1e-6f ? Eigen::Vector2f(away / length) : Eigen::Vector2f(1, 0);
-  const Eigen::Vector2f side(-away.y(), away.x());
-  for (int k = 0; k <= 12; ++k) {
-    const double t = k * std::numbers::pi / 12;
-    const Eigen::Vector2f q = end + r * (float(std::cos(t)) * side + float(std::sin(t)) * away);
-    cap.positions.emplace_back(q.x(), q.y(), z);
-  }
-  return cap;
 }
 
 void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height) {

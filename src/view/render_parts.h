@@ -67,12 +67,10 @@ void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int h
 Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth = 1,
                    bool blend = false);
 
-// A band of half-width `halfWidth` along a polyline with a unit normal per point (a triangle strip
-// through point +- halfWidth normal, wrapping for closed lines), at height z.
-Batch bandBatch(const std::vector<Eigen::Vector2f>& points, const std::vector<Eigen::Vector2f>& normals,
-                float halfWidth, bool closed, float z);
-// The half disc of radius r closing an open band at `end`, bulging away from `neighbour`: 13
-// vertices at 15-degree steps, a triangle fan.
-Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, float r, float z);
+// A band of half-width `halfWidth` along a polyline with a unit normal per point (point +-
+// halfWidth normal, wrapping for closed lines) at z = 0, blended over everything in `colour`; an
+// open band ends in half discs of 13 vertices at 15-degree steps. Every batch is tagged `pass`.
+void drawBand(Canvas& canvas, const char* pass, const std::vector<Eigen::Vector2f>& points,
+              const std::vector<Eigen::Vector2f>& normals, float halfWidth, bool closed, const Colour& colour);
 
 }  // namespace corvane

@@ -29,8 +29,7 @@ bool isSelectedFold(const Scene& scene, int patch, int fold) {
 }
 
 void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour) {
-  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8);
-  line.style.blend = true;
+  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8, true);
   for (const Vec2& p : stroke.points) line.positions.push_back(at(p, 0.0001f));
   if (stroke.closed && !stroke.points.empty()) line.positions.push_back(line.positions.front());
   canvas.draw(line);
@@ -45,22 +44,7 @@ void drawFoldSketch(Canvas& canvas, const FoldStroke& stroke, const Colour& colo
     normals.push_back(i < stroke.normals.size() ? Eigen::Vector2f(stroke.normals[i].cast<float>())
                                                 : Eigen::Vector2f::Zero());
   }
-  const float w = float(stroke.width);
-  Batch band = bandBatch(points, normals, w, stroke.closed, 0);
-  band.pass = "fold band";
-  band.colour = colour;
-  band.style.depthTest = false;
-  band.style.blend = true;
-  canvas.draw(band);
-  if (stroke.closed || points.size() < 2) return;
-  for (const auto& [end, neighbour] :
-       {std::pair{points.front(), points[1]}, {points.back(), points[points.size() - 2]}}) {
-    Batch cap = capBatch(end, neighbour, w, 0);
-    cap.pass = "fold band";
-    cap.colour = colour;
-    cap.style = band.style;
-    canvas.draw(cap);
-  }
+  drawBand(canvas, "fold band", points, normals, float(stroke.width), stroke.closed, colour);
 }
 
 }  // namespace

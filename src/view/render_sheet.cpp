@@ -207,7 +207,8 @@ void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& o
   // split normals at sharp folds, the face-lit colour displays) gets a slot of its own.
   const std::vector<Colour> cornerColours = sheetCornerColours(sheet, options);
   const bool faceLit = !cornerColours.empty();
-  const std::vector<Eigen::Vector3f> shadingNormals = sheetCornerNormals(sheet, options);
+  const std::vector<Eigen::Vector3f> shadingNormals =
+      faceLit ? std::vector<Eigen::Vector3f>() : sheetCornerNormals(sheet, options);
   const size_t n = sheet.n_vertices();
   triangles.positions.reserve(n);
   triangles.normals.reserve(n);
