@@ -15,6 +15,11 @@ class COpenGLView;
 class CCorvaneView;
 class CDlgPara;
 class CSliderDlg;
+class DesignView;
+class FoldControls;
+namespace ih {
+class input_handler;
+}
 
 class Workbench {
  public:
@@ -23,10 +28,15 @@ class Workbench {
   Workbench(const Workbench&) = delete;
   Workbench& operator=(const Workbench&) = delete;
 
-  COpenGLView* glView = nullptr;     // not owning: set by the view
-  CCorvaneView* mainView = nullptr;  // not owning: the same view
-  CDlgPara* paramBar = nullptr;      // not owning: the parameter panel
-  CSliderDlg* sliderBar = nullptr;   // not owning: the fold slider panel
+  COpenGLView* glView = nullptr;         // not owning: set by the view
+  CCorvaneView* mainView = nullptr;      // not owning: the same view
+  CDlgPara* paramBar = nullptr;          // not owning: the parameter panel
+  CSliderDlg* sliderBar = nullptr;       // not owning: the fold slider panel
+  DesignView* designView = nullptr;      // not owning: the view the interaction modes work in
+  FoldControls* foldControls = nullptr;  // not owning: the fold sliders' page, null without a window
+  // The root of the interaction modes' handler tree (interaction/interaction_tree.h builds it);
+  // every event of the view goes to it. Null until built.
+  std::shared_ptr<ih::input_handler> interactionRoot;
   RenderOptions renderOptions;
   SheetParams sheetParams;
   int kNN = 28;  // neighbour count of the point-set analysis
