@@ -35,35 +35,46 @@ CCorvaneView::~CCorvaneView() {
 
 void CCorvaneView::paintGL() {
   if (!canvas() || frozen()) return;
-  drawView(*canvas(), workbench_, *this, &overlays_);
+  drawView(*canvas(), workbench_, *this, &overlays());
 }
 
 QImage CCorvaneView::currentFrame() { return grabFramebuffer(); }
 
-bool CCorvaneView::renderPatternTexture(CSheetMesh& layout, const QString& pfmPath, QString& why) {
-  if (!canvas()) {
-    why = "the view has no OpenGL context yet";
-    return false;
-  }
+RgbImage CCorvaneView::drawPatternTexture(CSheetMesh& layout) {
   const int w = DesignView::width(), h = DesignView::height();
-  if (w < 1 || h < 1) {
-    why = "the view has no size yet";
-    return false;
-  }
+  if (!canvas() || w < 1 || h < 1) return {};
   makeCurrent();
   QOpenGLFramebufferObject target(w, h, QOpenGLFramebufferObject::CombinedDepthStencil);
   target.bind();
   drawPatternForTexture(*canvas(), workbench_, layout, w, h);
   const QImage picture = target.toImage(true);
   target.release();
-  const RgbImage image = rgbImage(picture);
+  RgbImage image = rgbImage(picture);
   canvas()->setTexture(0, image);
   doneCurrent();
+  return image;
+}
+
+bool CCorvaneView::renderPatternTexture(CSheetMesh& layout, const QString& pfmPath, QString& why) {
+  if (!canvas()) {
+    why = "the view has no OpenGL context yet";
+    return false;
+  }
+  if (DesignView::width() < 1 || DesignView::height() < 1) {
+    why = "the view has no size yet";
+    return false;
+  }
+  const RgbImage image = drawPatternTexture(layout);
   if (!writeBlueChannelPfm(image, pfmPath.toStdString())) {
     why = "cannot write " + pfmPath;
     return false;
   }
   return true;
+}
+
+void CCorvaneView::renderPatternTexture() {
+  if (!workbench_.renderOptions.showStroke3d || !workbench_.scene) return;
+  if (CSheetMesh* layout = selectedMesh(*workbench_.scene)) drawPatternTexture(*layout);
 }
 
 }  // namespace corvane

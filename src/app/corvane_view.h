@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "app/gl_view.h"
-#include "view/view_overlays.h"
+#include "view/canvas.h"
 
 namespace corvane {
 
@@ -18,12 +18,13 @@ class CCorvaneView : public COpenGLView {
   CCorvaneView(Workbench& workbench, QWidget* parent);
   ~CCorvaneView() override;
 
-  ViewOverlays& overlays() { return overlays_; }
-
   // Draws the flat pattern of every sheet off screen at the view's size, laid out by `layout`,
   // makes the picture texture 0 and writes its blue channel as the grey image `pfmPath`. False,
   // with the reason in `why`, when there is no GL context yet or the image cannot be written.
   bool renderPatternTexture(CSheetMesh& layout, const QString& pfmPath, QString& why);
+  // The flat pattern laid out by the selected patch's sheet into texture 0, when showStroke3d is
+  // on and the context exists.
+  void renderPatternTexture() override;
 
   // The current frame (repainted first) at the view's size in device pixels.
   QImage currentFrame();
@@ -32,7 +33,9 @@ class CCorvaneView : public COpenGLView {
   void paintGL() override;
 
  private:
-  ViewOverlays overlays_;
+  // Draws the pattern laid out by `layout` off screen and makes it texture 0; the picture, or an
+  // empty one without a context or a size.
+  RgbImage drawPatternTexture(CSheetMesh& layout);
 };
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 
 #include "app/event_translation.h"
 #include "gldraw/gl_canvas.h"
+#include "interaction/input_handler.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -18,10 +19,12 @@ COpenGLView::COpenGLView(Workbench& workbench, QWidget* parent)
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   workbench_.glView = this;
+  workbench_.designView = this;
 }
 
 COpenGLView::~COpenGLView() {
   if (workbench_.glView == this) workbench_.glView = nullptr;
+  if (workbench_.designView == this) workbench_.designView = nullptr;
   // The canvas deletes its textures: that needs the view's context.
   if (canvas_) {
     makeCurrent();
@@ -35,6 +38,17 @@ Eigen::Vector2i COpenGLView::pointerPosition() const {
   const double ratio = devicePixelRatioF();
   return Eigen::Vector2i(static_cast<int>(std::lround(local.x() * ratio)),
                          static_cast<int>(std::lround(local.y() * ratio)));
+}
+
+void COpenGLView::setPointerVisible(bool visible) {
+  if (visible)
+    unsetCursor();
+  else
+    setCursor(Qt::BlankCursor);
+}
+
+void COpenGLView::showModeHint(const std::string& hint) {
+  if (modeHintSink_) modeHintSink_(QString::fromStdString(hint));
 }
 
 void COpenGLView::initializeGL() { canvas_ = std::make_unique<GlCanvas>(); }
@@ -57,9 +71,13 @@ double COpenGLView::sceneDepthAt(int x, int windowY) {
   return depth;
 }
 
+bool COpenGLView::deliver(const std::optional<ih::InputEvent>& input) {
+  ih::input_handler* root = workbench_.interactionRoot.get();
+  return input && root && ih::deliverEvent(*root, *input);
+}
+
 void COpenGLView::deliverMouse(QMouseEvent* event) {
-  const std::optional<ih::InputEvent> input = translateMouse(*event, devicePixelRatioF());
-  if (input && handler_) ih::deliverEvent(*handler_, *input);
+  deliver(translateMouse(*event, devicePixelRatioF()));
   event->accept();
 }
 
@@ -75,20 +93,17 @@ void COpenGLView::mouseDoubleClickEvent(QMouseEvent* event) { deliverMouse(event
 void COpenGLView::mouseMoveEvent(QMouseEvent* event) { deliverMouse(event); }
 
 void COpenGLView::wheelEvent(QWheelEvent* event) {
-  const std::optional<ih::InputEvent> input = translateWheel(*event, devicePixelRatioF());
-  if (input && handler_) ih::deliverEvent(*handler_, *input);
+  deliver(translateWheel(*event, devicePixelRatioF()));
   event->accept();
 }
 
 void COpenGLView::keyPressEvent(QKeyEvent* event) {
-  const std::optional<ih::InputEvent> input = translateKey(*event);
-  if (input && handler_ && ih::deliverEvent(*handler_, *input)) return;
+  if (deliver(translateKey(*event))) return;
   QOpenGLWidget::keyPressEvent(event);
 }
 
 void COpenGLView::keyReleaseEvent(QKeyEvent* event) {
-  const std::optional<ih::InputEvent> input = translateKey(*event);
-  if (input && handler_ && ih::deliverEvent(*handler_, *input)) return;
+  if (deliver(translateKey(*event))) return;
   QOpenGLWidget::keyReleaseEvent(event);
 }
 

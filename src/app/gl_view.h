@@ -2,12 +2,14 @@
 // The OpenGL window of the design view: a QOpenGLWidget that is also the DesignView the rest of
 // the system works with. It owns the OpenGL drawing back end, hands its size in device pixels to
 // the two cameras, reads the depth buffer for lifting pointer positions, and turns Qt's input
-// events into plain input events for its handler.
+// events into plain input events for the workbench's handler tree. It is the workbench's view.
 
 #include <QOpenGLWidget>
+#include <functional>
 #include <memory>
+#include <optional>
 
-#include "interaction/input_handler.h"
+#include "interaction/input_event.h"
 #include "view/design_view.h"
 
 namespace corvane {
@@ -23,9 +25,11 @@ class COpenGLView : public QOpenGLWidget, public DesignView {
 
   void redraw() override { update(); }
   Eigen::Vector2i pointerPosition() const override;
+  void setPointerVisible(bool visible) override;
+  void showModeHint(const std::string& hint) override;
 
-  // The handler that receives the view's input events (not owned; null: events are dropped).
-  void setInputHandler(ih::input_handler* handler) { handler_ = handler; }
+  // Where the mode hints go (the main window's status bar); unset: they are dropped.
+  void setModeHintSink(std::function<void(const QString&)> sink) { modeHintSink_ = std::move(sink); }
   // The drawing back end; null before the context exists.
   GlCanvas* canvas() { return canvas_.get(); }
   // While frozen, repaints keep the last picture (a command is rebuilding the design).
@@ -52,9 +56,11 @@ class COpenGLView : public QOpenGLWidget, public DesignView {
 
  private:
   void deliverMouse(QMouseEvent* event);
+  // Hands `input` to the workbench's handler tree; false when there is none or nobody handled it.
+  bool deliver(const std::optional<ih::InputEvent>& input);
 
   std::unique_ptr<GlCanvas> canvas_;
-  ih::input_handler* handler_ = nullptr;
+  std::function<void(const QString&)> modeHintSink_;
   bool frozen_ = false;
 };
 

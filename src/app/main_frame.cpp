@@ -9,7 +9,7 @@
 
 #include "app/busy_state.h"
 #include "app/corvane_view.h"
-#include "interaction/camera_drag_handler.h"
+#include "interaction/interaction_tree.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -22,10 +22,9 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
     : workbench_(workbench), dialogs_(dialogs), view_(new CCorvaneView(workbench, this)) {
   setWindowTitle("Tarvelle");
   setCentralWidget(view_);
-  cameraHandler_ = std::make_unique<ih::camera_drag_ih>(*view_);
-  view_->setInputHandler(cameraHandler_.get());
-
-  statusBar()->showMessage("Ready");
+  if (!workbench_.interactionRoot) MsgHandling::buildInteractionTree(workbench_);
+  view_->setModeHintSink([this](const QString& hint) { statusBar()->showMessage(hint); });
+  view_->showModeHint(MsgHandling::kIdleModeHint);
   progress_ = std::make_unique<StatusProgress>(*statusBar());
 
   // The parameter panel starts hidden and floating at the right edge; its page comes later.
@@ -47,7 +46,7 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
   placeParameterPanel();
 }
 
-CMainFrame::~CMainFrame() { view_->setInputHandler(nullptr); }
+CMainFrame::~CMainFrame() { view_->setModeHintSink(nullptr); }
 
 QAction* CMainFrame::action(const QString& group, const QString& name) const {
   return actions_.value(group + "/" + name, nullptr);

@@ -22,9 +22,6 @@ class CCorvaneView;
 class StatusProgress;
 class UserDialogs;
 class Workbench;
-namespace ih {
-class camera_drag_ih;
-}
 
 class CMainFrame : public QMainWindow {
  public:
@@ -72,7 +69,6 @@ class CMainFrame : public QMainWindow {
   Workbench& workbench_;
   UserDialogs& dialogs_;
   CCorvaneView* view_;
-  std::unique_ptr<ih::camera_drag_ih> cameraHandler_;
   std::unique_ptr<StatusProgress> progress_;
   QToolBar* toolBar_ = nullptr;
   QDockWidget* parameterPanel_ = nullptr;

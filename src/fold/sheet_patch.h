@@ -124,6 +124,7 @@ class SheetPatch {
   std::vector<Vec3> stencilCentres;  // per halfedge: the centre of its stencil's current points
 
   // Streamlines and the line-integral-convolution image.
+  std::vector<int> pickedSeeds;  // vertices clicked in the pattern half: the streamlines' seeds
   bool streamlinesValid = false;
 };
 

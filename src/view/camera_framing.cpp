@@ -39,9 +39,8 @@ double halfAspect(const DesignView& view, int index) {
   return h > 0 && w > 0 ? w / h : 1;
 }
 
-}  // namespace
-
-void frameDesign(DesignView& view, const Workbench& workbench) {
+// Frames the cameras whose flags are set.
+void frameCameras(DesignView& view, const Workbench& workbench, bool pattern, bool folded3d) {
   if (!workbench.scene) return;
   Eigen::AlignedBox3d flat, folded;
   for (const auto& sheet : workbench.scene->meshes) {
@@ -53,11 +52,17 @@ void frameDesign(DesignView& view, const Workbench& workbench) {
       if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) folded.extend(Vec3(p[0], p[1], p[2]));
     }
   }
-  if (!flat.isEmpty())
+  if (pattern && !flat.isEmpty())
     frameSphere(view.camera(0), flat.center(), flat.diagonal().head<2>().norm() / 2, halfAspect(view, 0),
                 view.sceneBox());
-  if (!folded.isEmpty())
+  if (folded3d && !folded.isEmpty())
     frameSphere(view.camera(1), folded.center(), folded.diagonal().norm() / 2, halfAspect(view, 1), view.sceneBox());
 }
+
+}  // namespace
+
+void frameDesign(DesignView& view, const Workbench& workbench) { frameCameras(view, workbench, true, true); }
+
+void frameFoldedSheets(DesignView& view, const Workbench& workbench) { frameCameras(view, workbench, false, true); }
 
 }  // namespace corvane

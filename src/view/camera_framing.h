@@ -13,4 +13,7 @@ class Workbench;
 // view's current size; a half with nothing to show keeps its camera.
 void frameDesign(DesignView& view, const Workbench& workbench);
 
+// Frames camera 1 only: the pattern half stays where the user is drawing.
+void frameFoldedSheets(DesignView& view, const Workbench& workbench);
+
 }  // namespace corvane

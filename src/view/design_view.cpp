@@ -58,6 +58,20 @@ bool DesignView::Unproject(int x, int y, Vec3& point) {
   return unprojectPoint(c, Vec3(x, windowY, sceneDepthAt(x, windowY)), point);
 }
 
+Vec2 DesignView::patternPoint(const Vec2& window) {
+  const ViewCamera& c = applyCamera(0);
+  Vec3 point;
+  if (!unprojectOntoPattern(c, window.x(), c.viewport[3] - window.y(), point)) return window;
+  return point.head<2>();
+}
+
+Vec2 DesignView::patternPixel(const Vec2& design) {
+  const ViewCamera& c = applyCamera(0);
+  Vec3 window;
+  if (!projectPoint(c, Vec3(design.x(), design.y(), 0), window)) return design;
+  return Vec2(window.x(), c.viewport[3] - window.y());
+}
+
 double DesignView::ProjectedLength(double w) { return projectedLength(applyCamera(0), w); }
 
 double DesignView::sceneDepthAt(int, int) { return 1; }

@@ -8,9 +8,11 @@
 #include <Eigen/Core>
 #include <array>
 #include <cassert>
+#include <string>
 
 #include "numerics/types.h"
 #include "view/view_camera.h"
+#include "view/view_overlays.h"
 
 namespace corvane {
 
@@ -64,10 +66,29 @@ class DesignView {
   // Pixels that a pattern-space length w spans in the left half.
   double ProjectedLength(double w);
 
+  // The point of the plane z = 0 of the pattern half under view pixel (x, y) (origin top-left;
+  // fractions allowed), and the view pixel a design point of that plane shows at. A view without
+  // a size gives the input back.
+  Vec2 patternPoint(const Vec2& window);
+  Vec2 patternPixel(const Vec2& design);
+
+  // What the interaction modes draw over the picture: stroke, rectangle, snap mark, fold cursor.
+  ViewOverlays& overlays() { return overlays_; }
+  const ViewOverlays& overlays() const { return overlays_; }
+
   // Asks for a repaint (the view is invalidated, not drawn at once).
   virtual void redraw() = 0;
   // The pointer's current position in view pixels, origin top-left.
   virtual Eigen::Vector2i pointerPosition() const = 0;
+  // The system pointer is hidden while the fold cursor stands in for it.
+  virtual void setPointerVisible(bool visible) { (void)visible; }
+  // A drag keeps receiving the pointer while it leaves the view.
+  virtual void capturePointer() {}
+  virtual void releasePointer() {}
+  // Tells the user which mode is active and what its keys do (a status line).
+  virtual void showModeHint(const std::string& hint) { (void)hint; }
+  // Draws the flat pattern into the texture the 3-D sheets show while showStroke3d is on.
+  virtual void renderPatternTexture() {}
 
  protected:
   // The depth-buffer value at window pixel (x, windowY) (origin bottom-left) of the right half;
@@ -79,6 +100,7 @@ class DesignView {
   int width_ = 0, height_ = 0;
   std::array<ViewCamera, 2> cameras_;
   SceneBox sceneBox_;
+  ViewOverlays overlays_;
 };
 
 }  // namespace corvane

@@ -27,7 +27,7 @@ Batch pixelBatch(const char* pass, Primitive primitive, const Colour& colour) {
   return overlayBatch(pass, primitive, colour, 1, true);
 }
 
-void drawStroke(Canvas& canvas, const StrokeOverlay& stroke) {
+void drawStroke(Canvas& canvas, const ScreenStroke& stroke) {
   if (stroke.points.empty()) return;
   const Colour colour = stroke.closed ? Colour(1, 0, 1, 1) : Colour(stroke.colour);
   if (stroke.halfWidth == 0) {
@@ -111,7 +111,7 @@ void drawBand(Canvas& canvas, const char* pass, const std::vector<Eigen::Vector2
 void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height) {
   canvas.setViewport({0, 0, width, height});
   canvas.setMatrices(pixelProjection(width, height), Eigen::Matrix4d::Identity());
-  if (overlays.hasStroke) drawStroke(canvas, overlays.stroke);
+  if (overlays.currentStroke) drawStroke(canvas, *overlays.currentStroke);
   if (overlays.hasSelectionRect) {
     Batch rect = pixelBatch("selection rectangle", Primitive::TriangleFan, Colour(1, 0, 0, 0.5f));
     const Eigen::Vector2f& a = overlays.rectCorner0;

@@ -1,25 +1,21 @@
 #pragma once
 // What the interaction modes lay over the view while the user works, in view pixels (origin
-// top-left, y downwards). The view draws them after the pattern half; the modes fill them in.
+// top-left, y downwards): the stroke being drawn, the selection rectangle, the snap mark and the
+// fold cursor. The view draws them after the pattern half; the modes fill them in. At most one
+// stroke and one rectangle exist; a new one replaces the old.
 
 #include <Eigen/Core>
-#include <vector>
+#include <memory>
+
+#include "view/screen_stroke.h"
 
 namespace corvane {
 
-struct StrokeOverlay {
-  std::vector<Eigen::Vector2f> points;
-  std::vector<Eigen::Vector2f> normals;  // one unit left-hand normal per point
-  Eigen::Vector4f colour{0.0f, 1.0f, 0.0f, 0.5f};
-  float halfWidth = 0;  // 0: a thin line
-  bool closed = false;  // a closed stroke shows in opaque magenta
-};
-
 struct ViewOverlays {
-  bool hasStroke = false;
-  StrokeOverlay stroke;
+  std::unique_ptr<ScreenStroke> currentStroke;  // null while nothing is drawn
   bool hasSelectionRect = false;
-  Eigen::Vector2f rectCorner0 = Eigen::Vector2f::Zero(), rectCorner1 = Eigen::Vector2f::Zero();
+  Eigen::Vector2f rectCorner0 = Eigen::Vector2f::Zero();  // where the press was
+  Eigen::Vector2f rectCorner1 = Eigen::Vector2f::Zero();  // the moving corner
   // Snap mark: a cross of half-size `snapHalfSize` at `snapPosition`; none while the size is 0.
   Eigen::Vector2f snapPosition = Eigen::Vector2f::Zero();
   float snapHalfSize = 0;

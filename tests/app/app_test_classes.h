@@ -31,6 +31,9 @@ class AppWindowTest : public QObject {
   void switchesOfTheStatusMenuAreExclusive();
   void recentFilesListTheLoadedProject();
   void busyWindowWaitsForTheCommandAndShowsItsProgress();
+  // app_modes_test.cpp
+  void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
+  void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
 };
 
 }  // namespace corvane

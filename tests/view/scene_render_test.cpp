@@ -248,17 +248,17 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
 
 TEST(StrokeOverlay, AClosedStrokeIsMagentaAndAWideOneABandWithCaps) {
   ViewOverlays overlays;
-  overlays.hasStroke = true;
-  overlays.stroke.points = {{10, 10}, {50, 10}, {90, 10}};
-  overlays.stroke.normals = {{0, -1}, {0, -1}, {0, -1}};
+  overlays.currentStroke = std::make_unique<ScreenStroke>(10, 10, 0);
+  overlays.currentStroke->points = {{10, 10}, {50, 10}, {90, 10}};
+  overlays.currentStroke->normals = {{0, -1}, {0, -1}, {0, -1}};
   RecordingCanvas thin;
   drawOverlays(thin, overlays, 200, 100);
   ASSERT_EQ(thin.pass("stroke").size(), 1u);
   EXPECT_EQ(thin.pass("stroke")[0]->batch.style.lineWidth, 3);
   EXPECT_TRUE(thin.pass("stroke")[0]->batch.colour.isApprox(Colour(0, 1, 0, 0.5f)));
 
-  overlays.stroke.halfWidth = 5;
-  overlays.stroke.closed = true;
+  overlays.currentStroke->halfWidth = 5;
+  overlays.currentStroke->closed = true;
   RecordingCanvas wide;
   drawOverlays(wide, overlays, 200, 100);
   ASSERT_EQ(wide.pass("stroke").size(), 3u);

@@ -1,4 +1,4 @@
-#include "interaction/screen_stroke.h"
+#include "view/screen_stroke.h"
 
 #include <gtest/gtest.h>
 

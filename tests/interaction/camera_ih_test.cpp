@@ -1,9 +1,10 @@
-#include "interaction/camera_drag_handler.h"
+#include "interaction/camera_ih.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "model/workbench.h"
 #include "view/headless_view.h"
 
 namespace corvane::ih {
@@ -12,8 +13,10 @@ namespace {
 constexpr int kWidth = 1200, kHeight = 800;
 
 struct Fixture {
-  HeadlessView view{nullptr, kWidth, kHeight};
-  camera_drag_ih handler{view};
+  Workbench wb;
+  HeadlessView view{&wb, kWidth, kHeight};
+  MsgHandling::CCameraIH handler{wb};
+  Fixture() { wb.designView = &view; }
 
   // A drag with `button` from (x0, y) to (x1, y) in steps of 10 pixels.
   void drag(EventKind down, EventKind up, int buttonFlag, int x0, int x1, int y) {
@@ -32,7 +35,7 @@ bool untouched(const ViewCamera& camera) {
 
 // The left camera's volume is 20 units wide and high: 1200 pixels across or one view height up
 // pan it by exactly 20 units; the right camera stays.
-TEST(CameraDragHandler, RightDragPansTheCameraUnderThePointerByTheVolumePerPixel) {
+TEST(CameraHandler, RightDragPansTheCameraUnderThePointerByTheVolumePerPixel) {
   Fixture f;
   f.drag(EventKind::RButtonDown, EventKind::RButtonUp, kRightButtonFlag, 0, 1200, 400);
   EXPECT_NEAR(f.view.camera(0).translation.x(), 20.0f, 1e-4);
@@ -47,7 +50,7 @@ TEST(CameraDragHandler, RightDragPansTheCameraUnderThePointerByTheVolumePerPixel
 
 // A left drag turns only the 3-D camera, and only when it starts in the right half; the turn is
 // folded into the camera's matrix on release.
-TEST(CameraDragHandler, LeftDragTurnsOnlyTheSceneCamera) {
+TEST(CameraHandler, LeftDragTurnsOnlyTheSceneCamera) {
   Fixture f;
   f.drag(EventKind::LButtonDown, EventKind::LButtonUp, kLeftButtonFlag, 100, 500, 400);
   EXPECT_TRUE(untouched(f.view.camera(0)));
@@ -62,7 +65,7 @@ TEST(CameraDragHandler, LeftDragTurnsOnlyTheSceneCamera) {
   EXPECT_NEAR(scene.rotation(1, 1), 1.0f, 1e-4);
 }
 
-TEST(CameraDragHandler, WheelScalesTheCameraUnderThePointerAtOnce) {
+TEST(CameraHandler, WheelScalesTheCameraUnderThePointerAtOnce) {
   Fixture f;
   for (int notch = 0; notch < 10; ++notch) EXPECT_TRUE(deliverEvent(f.handler, wheelEvent(0, -kWheelNotch, 900, 300)));
   const ViewCamera& scene = f.view.camera(1);
@@ -75,14 +78,14 @@ TEST(CameraDragHandler, WheelScalesTheCameraUnderThePointerAtOnce) {
   EXPECT_EQ(f.view.redrawRequests(), 11);
 }
 
-TEST(CameraDragHandler, MovesWithoutAButtonAreLeftToOthers) {
+TEST(CameraHandler, MovesWithoutAButtonAreLeftToOthers) {
   Fixture f;
   EXPECT_FALSE(deliverEvent(f.handler, mouseEvent(EventKind::MouseMove, 0, 300, 300)));
-  EXPECT_FALSE(deliverEvent(f.handler, keyEvent(EventKind::KeyDown, letterKey('Q'))));
+  EXPECT_FALSE(deliverEvent(f.handler, keyEvent(EventKind::KeyDown, letterKey('Z'))));
   EXPECT_EQ(f.view.redrawRequests(), 0);
 }
 
-TEST(CameraDragHandler, RKeyResetsBothCameras) {
+TEST(CameraHandler, RKeyResetsBothCameras) {
   Fixture f;
   f.drag(EventKind::RButtonDown, EventKind::RButtonUp, kRightButtonFlag, 100, 300, 400);
   f.drag(EventKind::LButtonDown, EventKind::LButtonUp, kLeftButtonFlag, 700, 1000, 400);

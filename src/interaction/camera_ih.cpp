@@ -1,0 +1,153 @@
+#include "interaction/camera_ih.h"
+
+#include "model/workbench.h"
+#include "numerics/console.h"
+#include "sketching/fold_sketch.h"
+#include "view/design_view.h"
+
+namespace corvane::MsgHandling {
+
+namespace {
+
+constexpr int kMeshModeFlatFill = 0, kMeshModeSolidLine = 3, kMeshModeNone = 5;
+
+// Flips a 0/1 option and prints "<what> = <new value>".
+void toggle(int& option, const char* what) {
+  option = option ? 0 : 1;
+  console().outf("%s = %d\n", what, option);
+}
+
+}  // namespace
+
+CCameraIH::CCameraIH(Workbench& workbench) : mode_handler(workbench) {}
+
+bool CCameraIH::OnLButtonDown(int, int x, int y) {
+  DesignView* v = view();
+  if (!v) return false;
+  if (v->inPatternHalf(x)) {
+    if (renderOptions().seedRatio == 0) pickSeed(x, y);
+  } else {
+    dragCamera_ = 1;
+    ViewCamera& camera = v->camera(1);
+    camera.mode = kRotateMode;
+    camera.BeginDrag(x, y);
+  }
+  v->capturePointer();
+  return true;
+}
+
+bool CCameraIH::OnLButtonUp(int, int, int) { return endDrag(); }
+
+// Double-clicks select a stack level of a thick fold, which this design does not hold.
+bool CCameraIH::OnLButtonDblClk(int, int, int) { return view() != nullptr; }
+
+bool CCameraIH::OnRButtonDblClk(int, int, int) { return view() != nullptr; }
+
+bool CCameraIH::OnRButtonDown(int, int x, int y) { return beginPan(x, y, true); }
+
+bool CCameraIH::OnRButtonUp(int, int, int) { return endDrag(); }
+
+bool CCameraIH::OnMButtonDown(int, int x, int y) { return beginPan(x, y, false); }
+
+bool CCameraIH::OnMButtonUp(int, int, int) { return endDrag(); }
+
+bool CCameraIH::OnMouseWheel(int, int delta, int x, int) {
+  DesignView* v = view();
+  if (!v) return false;
+  v->cameraAt(x).WheelStep(delta);
+  v->redraw();
+  return true;
+}
+
+// Only the drag's own camera moves: a drag that wanders into the other half must not pick up
+// that camera's mode from an earlier drag. The left button never moves the pattern camera.
+bool CCameraIH::OnMouseMove(int flags, int x, int y) {
+  DesignView* v = view();
+  if (!v) return false;
+  if (!(flags & (ih::kLeftButtonFlag | ih::kRightButtonFlag | ih::kMiddleButtonFlag))) return false;
+  if (dragCamera_ < 0 || (dragCamera_ == 0 && (flags & ih::kLeftButtonFlag))) return true;
+  v->camera(dragCamera_).Drag(x, y);
+  v->redraw();
+  return true;
+}
+
+bool CCameraIH::OnKeyDown(int key, int, int) {
+  DesignView* v = view();
+  if (!v) return false;
+  SheetParams& p = params();
+  RenderOptions& options = renderOptions();
+  switch (key) {
+    case 'C':
+    case ih::kKeyLeft:
+    case ih::kKeyRight:
+    case ih::kKeyUp:
+    case ih::kKeyDown:
+    case 'L':
+      break;  // the thick-fold keys only redraw without a thick fold
+    case ih::kKeyDelete:
+      deleteSelectedFolds(p, scene(), sketchView());
+      break;
+    case 'F':
+      toggle(p.sketchLine, "Press F: current line sketching model");
+      break;
+    case 'M':
+      toggle(p.multiSelect, "Press M: current select model");
+      break;
+    case 'P':
+      toggle(workbench_.editModel, "Press P: current edit model");
+      break;
+    case 'Q':
+      toggle(options.snapOn, "Press Q: current snap model");
+      break;
+    case 'R':
+      v->camera(0).Reset();
+      v->camera(1).Reset();
+      break;
+    case 'W':
+      if (options.MeshMode != kMeshModeNone)
+        options.MeshMode = options.MeshMode == kMeshModeSolidLine ? kMeshModeFlatFill : kMeshModeSolidLine;
+      break;
+    default:
+      return false;
+  }
+  v->redraw();
+  return true;
+}
+
+void CCameraIH::OnEntering() { console().out("entering [CCameraIH]\n"); }
+
+bool CCameraIH::beginPan(int x, int y, bool redrawNow) {
+  DesignView* v = view();
+  if (!v) return false;
+  dragCamera_ = v->cameraIndexAt(x);
+  ViewCamera& camera = v->camera(dragCamera_);
+  camera.mode = kPanMode;
+  camera.BeginDrag(x, y);
+  v->capturePointer();
+  if (redrawNow) v->redraw();
+  return true;
+}
+
+// The finished turn is folded into the camera's matrix (the picture stays) and the drag forgotten.
+bool CCameraIH::endDrag() {
+  DesignView* v = view();
+  if (!v) return false;
+  if (dragCamera_ >= 0) {
+    ViewCamera& camera = v->camera(dragCamera_);
+    camera.EndDrag();
+    camera.mode = kNoMode;
+  }
+  dragCamera_ = -1;
+  v->releasePointer();
+  return true;
+}
+
+void CCameraIH::pickSeed(int x, int y) {
+  const int vertex = view()->PickVertex(x, y);
+  console().outf("add vt %d\n", vertex);
+  Scene& s = scene();
+  if (vertex < 0 || s.selectedPatch < 0 || s.selectedPatch >= static_cast<int>(s.sheetPatches.size())) return;
+  if (SheetPatch* patch = s.sheetPatches[s.selectedPatch].get()) patch->pickedSeeds.push_back(vertex);
+}
+
+}  // namespace corvane::MsgHandling
