@@ -1,6 +1,7 @@
 #include "app/gl_view.h"
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -105,6 +106,12 @@ void COpenGLView::keyPressEvent(QKeyEvent* event) {
 void COpenGLView::keyReleaseEvent(QKeyEvent* event) {
   if (deliver(translateKey(*event))) return;
   QOpenGLWidget::keyReleaseEvent(event);
+}
+
+void COpenGLView::focusOutEvent(QFocusEvent* event) {
+  deliver(ih::keyEvent(ih::EventKind::KeyUp, ih::kKeyCtrl));
+  deliver(ih::keyEvent(ih::EventKind::KeyUp, ih::kKeyShift));
+  QOpenGLWidget::focusOutEvent(event);
 }
 
 }  // namespace corvane

@@ -51,6 +51,9 @@ class COpenGLView : public QOpenGLWidget, public DesignView {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // Ctrl and Shift count as released: their key-ups go to whichever window has the focus then, and
+  // a drawing mode must not outlive the key that holds it.
+  void focusOutEvent(QFocusEvent* event) override;
 
   Workbench& workbench_;
 

@@ -25,6 +25,7 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
   if (!workbench_.interactionRoot) MsgHandling::buildInteractionTree(workbench_);
   view_->setModeHintSink([this](const QString& hint) { statusBar()->showMessage(hint); });
   view_->showModeHint(MsgHandling::kIdleModeHint);
+  view_->setFocus();  // the mode keys work before the first click
   progress_ = std::make_unique<StatusProgress>(*statusBar());
 
   // The parameter panel starts hidden and floating at the right edge; its page comes later.

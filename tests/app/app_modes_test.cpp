@@ -69,6 +69,13 @@ void AppWindowTest::ctrlDragOfAClosedOutlineMakesAMeshedPatch() {
   const QRgb background = turned.pixel(turned.width() - 2, 2);
   QVERIFY(share(turned, half + 4, turned.width(), [&](QRgb p) { return p != background; }) > 0.05);
   QVERIFY(w.frame.statusBar()->currentMessage().contains("Ctrl: draw an outline"));
+
+  // A Ctrl whose release goes to another window does not leave the view drawing outlines.
+  QTest::keyPress(&view, Qt::Key_Control);
+  QVERIFY(w.frame.statusBar()->currentMessage().startsWith("Outline"));
+  QFocusEvent focusOut(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(&view, &focusOut);
+  QVERIFY(w.frame.statusBar()->currentMessage().contains("Ctrl: draw an outline"));
 }
 
 void AppWindowTest::shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf() {
