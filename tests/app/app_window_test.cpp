@@ -18,6 +18,7 @@
 #include "app/menu_layout.h"
 #include "app/user_dialogs.h"
 #include "app_test_classes.h"
+#include "app_window_fixture.h"
 #include "model/workbench.h"
 #include "support/test_support.h"
 
@@ -26,59 +27,6 @@ namespace corvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Answers dialogs from a script: each file dialog takes the next answer (an empty one cancels).
-class ScriptedDialogs : public UserDialogs {
- public:
-  std::deque<QString> answers;
-  QStringList asked;         // the titles of the file dialogs, in order
-  QStringList defaultNames;  // what the save dialogs offered first
-  int aboutBoxes = 0;
-
-  QString openFile(QWidget*, const QString& title, const QString&) override { return next(title); }
-  QString saveFile(QWidget*, const QString& title, const QString&, const QString& defaultName) override {
-    defaultNames << defaultName;
-    return next(title);
-  }
-  void about(QWidget*) override { ++aboutBoxes; }
-
- private:
-  QString next(const QString& title) {
-    asked << title;
-    if (answers.empty()) return {};
-    QString answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-};
-
-// A shown main window of a fixed size over its own workbench; the scratch folder holds a copy of
-// the tote example (loading changes the working folder to the project's).
-struct Window {
-  testing::ScratchDir dir;
-  Workbench workbench;
-  ScriptedDialogs dialogs;
-  CMainFrame frame{workbench, dialogs};
-
-  Window() {
-    frame.resize(1000, 640);
-    frame.show();
-    if (!QTest::qWaitForWindowExposed(&frame)) qWarning("the main window was not shown in time");
-  }
-
-  void trigger(const char* group, const char* name) {
-    QAction* action = frame.action(group, name);
-    QVERIFY2(action, name);
-    action->trigger();
-  }
-
-  bool loadTote() {
-    fs::copy(testing::sourceDir() / "examples" / "tote", dir / "tote", fs::copy_options::recursive);
-    return frame.loadProjectFile(QString::fromStdString((dir / "tote" / "tote.xml").string()));
-  }
-
-  QImage frameImage() { return frame.view().currentFrame().convertToFormat(QImage::Format_RGB888); }
-};
 
 bool isGrey(QRgb p, int level, int tolerance = 2) {
   return std::abs(qRed(p) - level) <= tolerance && std::abs(qGreen(p) - level) <= tolerance &&

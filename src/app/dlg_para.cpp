@@ -1,0 +1,48 @@
+#include "app/dlg_para.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/fold_ctrl_view.h"
+#include "app/param_grid_page.h"
+#include "app/param_page_model.h"
+#include "model/workbench.h"
+#include "model/workbench_params.h"
+
+namespace corvane {
+
+CDlgPara::CDlgPara(Workbench& workbench, const SketchView& view, QWidget* parent)
+    : QWidget(parent), workbench_(workbench), tabs_(new QTabWidget(this)) {
+  const ParamRecords records = paramRecords(workbench);
+  grids_[0] = new CRenderPage(records, tabs_);
+  grids_[1] = new CCorvanePage(records, tabs_);
+  grids_[2] = new CSimpleUIPage(records, tabs_);
+  grids_[3] = new CPtCloudPage(records, tabs_);
+  foldCtrl_ = new CFoldCtrlView(workbench, view, tabs_);
+  for (CParamGridPage* grid : grids_) tabs_->addTab(grid, grid->model().page());
+  tabs_->addTab(foldCtrl_, "foldCtrl");
+  tabs_->setCurrentIndex(0);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(tabs_);
+  workbench_.paramBar = this;
+}
+
+CDlgPara::~CDlgPara() {
+  if (workbench_.paramBar == this) workbench_.paramBar = nullptr;
+}
+
+CParamGridPage& CDlgPara::gridPage(int tab) { return *grids_[tab]; }
+
+CParamGridPage* CDlgPara::gridPage(const QString& page) {
+  for (CParamGridPage* grid : grids_)
+    if (grid->model().page() == page) return grid;
+  return nullptr;
+}
+
+void CDlgPara::refreshValues() {
+  for (CParamGridPage* grid : grids_) grid->model().refreshValues();
+}
+
+}  // namespace corvane
