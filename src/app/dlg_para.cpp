@@ -1,5 +1,7 @@
 #include "app/dlg_para.h"
 
+#include <QProxyStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +12,19 @@
 #include "model/workbench_params.h"
 
 namespace corvane {
+
+namespace {
+
+// Tabs with narrow margins, so that all five titles fit the panel's 260 pixels side by side.
+class CompactTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 5;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+}  // namespace
 
 CDlgPara::CDlgPara(Workbench& workbench, const SketchView& view, QWidget* parent)
     : QWidget(parent), workbench_(workbench), tabs_(new QTabWidget(this)) {
@@ -22,9 +37,15 @@ CDlgPara::CDlgPara(Workbench& workbench, const SketchView& view, QWidget* parent
   for (CParamGridPage* grid : grids_) tabs_->addTab(grid, grid->model().page());
   tabs_->addTab(foldCtrl_, "foldCtrl");
   tabs_->setCurrentIndex(0);
+  auto* compact = new CompactTabStyle;
+  compact->setParent(tabs_);
+  tabs_->tabBar()->setStyle(compact);
+  QFont small = tabs_->tabBar()->font();
+  small.setPointSizeF(small.pointSizeF() - 1.5);
+  tabs_->tabBar()->setFont(small);
 
   auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setContentsMargins(0, 2, 0, 0);
   layout->addWidget(tabs_);
   workbench_.paramBar = this;
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QSpinBox>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "app/param_page_model.h"
@@ -26,8 +27,9 @@ QIcon swatch(const QColor& colour) {
   return QIcon(pixmap);
 }
 
-// The editor of a colour: its text form, with a button that shows the colour and opens a picker.
-QLineEdit* colourEditor(QWidget* parent, const QString& label) {
+// The editor of a colour: its text form, with a button that shows the colour and opens a picker;
+// `chosen` is called when the picker was closed with a colour.
+QLineEdit* colourEditor(QWidget* parent, const QString& label, std::function<void(QWidget*)> chosen) {
   auto* edit = new QLineEdit(parent);
   QAction* pick = edit->addAction(swatch(Qt::white), QLineEdit::TrailingPosition);
   pick->setToolTip("Choose a colour");
@@ -38,12 +40,13 @@ QLineEdit* colourEditor(QWidget* parent, const QString& label) {
     colour = QColor(c.red, c.green, c.blue);
     return true;
   };
-  QObject::connect(pick, &QAction::triggered, edit, [edit, label, colourOf] {
-    QColor current;
-    colourOf(current);
-    const QColor chosen = QColorDialog::getColor(current, edit, label);
-    if (chosen.isValid())
-      edit->setText(QString::fromStdString(colourText(colourValue({chosen.red(), chosen.green(), chosen.blue()}))));
+  QObject::connect(pick, &QAction::triggered, edit, [edit, label, colourOf, chosen] {
+    QColor colour;
+    colourOf(colour);
+    colour = QColorDialog::getColor(colour, edit, label);
+    if (!colour.isValid()) return;
+    edit->setText(QString::fromStdString(colourText(colourValue({colour.red(), colour.green(), colour.blue()}))));
+    chosen(edit);
   });
   QObject::connect(edit, &QLineEdit::textChanged, pick, [pick, colourOf] {
     QColor colour;
@@ -72,8 +75,14 @@ QWidget* ParamItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
       for (const char* name : row->enumNames) list->addItem(name);
       return list;
     }
-    case ParamKind::Colour:
-      return colourEditor(parent, row->label);
+    case ParamKind::Colour: {
+      // A colour picked is a colour meant: it is written and the editor closes.
+      auto* self = const_cast<ParamItemDelegate*>(this);
+      return colourEditor(parent, row->label, [self](QWidget* editor) {
+        emit self->commitData(editor);
+        emit self->closeEditor(editor);
+      });
+    }
     case ParamKind::Bool:
       return nullptr;  // the cell's check box
     case ParamKind::Double:

@@ -43,6 +43,7 @@ class ParamGridTest : public QObject {
   void oneFieldUnderTwoLabelsShowsInBoth();
   void valuesChangedElsewhereShowLive();
   void editorsByKindWriteThroughTheModel();
+  void pickedColourIsWrittenAtOnce();
 };
 
 // The parameter panel and the fold sliders in the main window.

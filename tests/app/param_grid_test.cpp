@@ -1,13 +1,18 @@
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QColor>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <memory>
 
+#include "app/param_grid_page.h"
 #include "app/param_item_delegate.h"
 #include "app/param_page_model.h"
 #include "app_test_classes.h"
@@ -242,6 +247,35 @@ void ParamGridTest::editorsByKindWriteThroughTheModel() {
   sameDelegate->setModelData(sameEditor, &material.model, material.value("mesh reso"));
   QCOMPARE(material.workbench.sheetParams.meshReso, 0.0004);
   QCOMPARE(changed.size(), 0);
+}
+
+// The colour item's picker: the colour chosen in the dialog is written and the editor closes.
+void ParamGridTest::pickedColourIsWrittenAtOnce() {
+  Workbench workbench;
+  CRenderPage page(paramRecords(workbench), nullptr);
+  page.resize(260, 400);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  const QModelIndex colour = page.model().valueIndex("bk_color");
+  page.grid().setCurrentIndex(colour);
+  auto* editor = page.grid().viewport()->findChild<QLineEdit*>();
+  QVERIFY(editor);
+  QCOMPARE(editor->text(), QString("0x00000000"));
+  QCOMPARE(editor->actions().size(), 1);
+  bool answered = false;
+  QTimer::singleShot(0, [&answered] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->setCurrentColor(QColor(0, 128, 255));
+    dialog->accept();
+    answered = true;
+  });
+  editor->actions().front()->trigger();
+  QVERIFY(answered);
+  QTRY_COMPARE(workbench.renderOptions.bk_color, 0x00FF8000);
+  QCOMPARE(colour.data().toString(), QString("0x00FF8000"));
+  QTRY_VERIFY(!page.grid().viewport()->findChild<QLineEdit*>() ||
+              !page.grid().viewport()->findChild<QLineEdit*>()->isVisible());
 }
 
 }  // namespace corvane

@@ -129,6 +129,8 @@ void ParamPanelTest::onlyTheChosenTabIsShown() {
     return shown;
   };
   QCOMPARE(shownPages(), QStringList({"Render"}));
+  // All five titles fit the panel's width side by side.
+  QVERIFY(tabs.tabBar()->tabRect(4).right() < tabs.tabBar()->width());
   QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(3).center());
   QCOMPARE(tabs.currentIndex(), 3);
   QCOMPARE(shownPages(), QStringList({"PtCloud"}));
