@@ -3,14 +3,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDockWidget>
-#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "app/busy_state.h"
 #include "app/corvane_view.h"
+#include "app/dlg_para.h"
+#include "app/fold_ctrl_view.h"
+#include "app/slider_dlg.h"
 #include "interaction/interaction_tree.h"
 #include "model/workbench.h"
+#include "view/view_sketch_hooks.h"
 
 namespace corvane {
 
@@ -28,18 +31,26 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
   view_->setFocus();  // the mode keys work before the first click
   progress_ = std::make_unique<StatusProgress>(*statusBar());
 
-  // The parameter panel starts hidden and floating at the right edge; its page comes later.
+  // What a slider's refold asks of the view beyond the redraw: the pattern texture while
+  // showStroke3d is on.
+  const SketchView sliderView = sketchViewOf(workbench_);
+
+  // The parameter panel starts hidden and floating at the right edge.
   parameterPanel_ = new QDockWidget("Parameter", this);
   parameterPanel_->setObjectName("Parameter");
-  parameterPanel_->setWidget(new QWidget(parameterPanel_));
+  paramBar_ = new CDlgPara(workbench_, sliderView, parameterPanel_);
+  parameterPanel_->setWidget(paramBar_);
   addDockWidget(Qt::RightDockWidgetArea, parameterPanel_);
   parameterPanel_->hide();
   parameterPanel_->setFloating(true);
 
   sliderPanel_ = new QDockWidget("Fold sliders", this);
   sliderPanel_->setObjectName("Fold sliders");
-  sliderPanel_->setWidget(new QLabel("  fold angle and width sliders", sliderPanel_));
+  sliderBar_ = new CSliderDlg(workbench_, sliderView, sliderPanel_);
+  sliderPanel_->setWidget(sliderBar_);
   addDockWidget(Qt::BottomDockWidgetArea, sliderPanel_);
+  for (CFoldCtrlView* page : {&paramBar_->foldCtrl(), &sliderBar_->foldCtrl()})
+    connect(page, &CFoldCtrlView::refolded, this, &CMainFrame::redrawView);
 
   buildMenus();
   buildToolBar();

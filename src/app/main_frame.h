@@ -19,6 +19,8 @@ namespace corvane {
 
 struct Command;
 class CCorvaneView;
+class CDlgPara;
+class CSliderDlg;
 class StatusProgress;
 class UserDialogs;
 class Workbench;
@@ -33,6 +35,8 @@ class CMainFrame : public QMainWindow {
   QToolBar& toolBar() { return *toolBar_; }
   QDockWidget& parameterPanel() { return *parameterPanel_; }
   QDockWidget& sliderPanel() { return *sliderPanel_; }
+  CDlgPara& paramBar() { return *paramBar_; }
+  CSliderDlg& sliderBar() { return *sliderBar_; }
   // The menu action of a command, or null.
   QAction* action(const QString& group, const QString& name) const;
 
@@ -73,6 +77,8 @@ class CMainFrame : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QDockWidget* parameterPanel_ = nullptr;
   QDockWidget* sliderPanel_ = nullptr;
+  CDlgPara* paramBar_ = nullptr;
+  CSliderDlg* sliderBar_ = nullptr;
   QMenu* recentMenuAnchor_ = nullptr;  // the File menu, where the recent files stand
   QAction* recentPlaceholder_ = nullptr;
   QList<QAction*> recentActions_;

@@ -8,6 +8,7 @@
 
 #include "app/busy_state.h"
 #include "app/corvane_view.h"
+#include "app/dlg_para.h"
 #include "app/main_frame.h"
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
@@ -65,6 +66,7 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
   const QString took = QString::number(clock.elapsed() / 1000.0, 'f', 2);
   statusBar()->showMessage(ok ? name + " done in " + took + " s" : name + " failed: the console says why");
   refreshChecks();
+  paramBar_->refreshValues();  // a command may have changed parameters ("refineShape": mesh reso)
   redrawView();
   return ok;
 }

@@ -360,13 +360,46 @@ std::string paramValueText(const ParamRecords& records, const ParamInfo& param) 
       return std::to_string(value);
     }
     case ParamKind::Colour:
-      return formatText("0x%08X", static_cast<unsigned int>(*std::get<int*>(ref)));
+      return colourText(*std::get<int*>(ref));
     case ParamKind::Rgba: {
       const auto& c = *std::get<std::array<double, 4>*>(ref);
       return formatText("%g,%g,%g,%g", c[0], c[1], c[2], c[3]);
     }
   }
   return {};
+}
+
+std::string paramEditText(const ParamRecords& records, const ParamInfo& param) {
+  if (param.kind != ParamKind::Double) return paramValueText(records, param);
+  const double value = *std::get<double*>(fieldOf(records, param));
+  // Plain decimals where a reader expects them, exponents only for the very small and large.
+  const double size = std::abs(value);
+  const bool plain = size == 0 || (size >= 1e-5 && size < 1e15);
+  char buffer[64];
+  const auto [end, ec] = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                               : std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : paramValueText(records, param);
+}
+
+ColourChannels colourChannels(int colour) {
+  const auto bits = static_cast<uint32_t>(colour);
+  return {static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF)};
+}
+
+int colourValue(const ColourChannels& channels) {
+  const auto byte = [](int channel) { return static_cast<uint32_t>(channel) & 0xFF; };
+  return static_cast<int>(byte(channels.red) | byte(channels.green) << 8 | byte(channels.blue) << 16);
+}
+
+std::string colourText(int colour) { return formatText("0x%08X", static_cast<unsigned int>(colour)); }
+
+bool parseColour(std::string_view rawText, int& colour) {
+  const std::string text = trimmed(rawText);
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  long long value = 0;
+  if (!parseInteger(text, 0, UINT32_MAX, hex ? 16 : 10, value)) return false;
+  colour = static_cast<int>(static_cast<uint32_t>(value));
+  return true;
 }
 
 double paramValue(const ParamRecords& records, const ParamInfo& param) {
@@ -412,13 +445,9 @@ bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::
       if ((ok = value >= 0)) *std::get<int*>(ref) = static_cast<int>(value);
       break;
     }
-    case ParamKind::Colour: {
-      long long value = 0;
-      const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-      if ((ok = parseInteger(text, 0, UINT32_MAX, hex ? 16 : 10, value)))
-        *std::get<int*>(ref) = static_cast<int>(static_cast<uint32_t>(value));
+    case ParamKind::Colour:
+      ok = parseColour(text, *std::get<int*>(ref));
       break;
-    }
     case ParamKind::Rgba: {
       std::array<double, 4> value{};
       size_t start = 0;

@@ -81,8 +81,24 @@ std::vector<const ParamInfo*> findParams(std::string_view name);
 
 // The field's value as text: doubles with the row's format, enums by their name, colours as hex.
 std::string paramValueText(const ParamRecords& records, const ParamInfo& param);
+// The field's value as an editor starts from: like paramValueText, but a double in the shortest
+// text that reads back to the same value (an edit committed unchanged must not round it to the
+// shown "%.3f").
+std::string paramEditText(const ParamRecords& records, const ParamInfo& param);
 // Numeric value of the field (Rgba gives its first component).
 double paramValue(const ParamRecords& records, const ParamInfo& param);
+
+// The channels (0..255) of a Colour field's value 0x00BBGGRR, and the value of three channels
+// (each taken modulo 256).
+struct ColourChannels {
+  int red = 0, green = 0, blue = 0;
+};
+ColourChannels colourChannels(int colour);
+int colourValue(const ColourChannels& channels);
+// A colour's text form, "0x00BBGGRR", and its reading (decimal or 0x hex, surrounding blanks
+// ignored); false, `colour` untouched, for anything else.
+std::string colourText(int colour);
+bool parseColour(std::string_view text, int& colour);
 
 // Parses `text` for the row's kind (double; int; bool as 0/1/true/false; enum by name or number;
 // colour as decimal or 0x hex; rgba as four comma-separated doubles) and stores it. Returns false

@@ -12,11 +12,15 @@ double sliderAngleDegrees(int position, double maxBendAng);
 double sliderWidth(int position, double maxBendWidth);
 
 // Angle-slider position for a fold angle in radians: 180 - trunc(-angle * 180/pi * 180/maxBendAng),
-// kept within [0, 360] (180 for a zero range).
+// kept within [0, 360] (180 for a zero range). A quotient within rounding noise of a whole number
+// counts as that number, so a fold set from position p reads back as p.
 int angleSliderPosition(double angle, double maxBendAng);
 
-// Width-slider position for a width factor: 100 - trunc(100 * width / maxBendWidth), kept within
-// [0, 100] (50 for a zero range).
+// The width in percent of the slider's range: trunc(100 * width / maxBendWidth), kept within
+// [0, 100] (50 for a zero range), with the same care for rounding noise.
+int foldWidthPercent(double width, double maxBendWidth);
+
+// Width-slider position for a width factor: 100 - foldWidthPercent(width, maxBendWidth).
 int widthSliderPosition(double width, double maxBendWidth);
 
 }  // namespace corvane

@@ -36,4 +36,29 @@ class AppWindowTest : public QObject {
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
 };
 
+// The parameter grid's model and editors over a workbench of its own (no window).
+class ParamGridTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void pagesHoldTheTableInPanelOrder();
+  void valuesShowByKind();
+  void editsWriteTheFieldAtOnce();
+  void oneFieldUnderTwoLabelsShowsInBoth();
+  void valuesChangedElsewhereShowLive();
+  void editorsByKindWriteThroughTheModel();
+  void pickedColourIsWrittenAtOnce();
+};
+
+// The parameter panel and the fold sliders in the main window.
+class ParamPanelTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void panelsTakeTheirPlacesInTheWindow();
+  void onlyTheChosenTabIsShown();
+  void angleSliderDragRefoldsTheSelectedFold();
+  void keyStepsAndTheWidthSliderSetTheFolds();
+  void slidersWithoutASelectedFoldChangeNothing();
+  void meshResoEditTakesEffectAtRefineShape();
+};
+
 }  // namespace corvane

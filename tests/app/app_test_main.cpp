@@ -25,5 +25,13 @@ int main(int argc, char** argv) {
     corvane::AppWindowTest window;
     failures += QTest::qExec(&window, argc, argv);
   }
+  {
+    corvane::ParamGridTest grid;
+    failures += QTest::qExec(&grid, argc, argv);
+  }
+  {
+    corvane::ParamPanelTest panel;
+    failures += QTest::qExec(&panel, argc, argv);
+  }
   return failures == 0 ? 0 : 1;
 }

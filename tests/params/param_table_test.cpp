@@ -230,6 +230,66 @@ TEST(ParamTable, ValuesOutsideTheirRangeAreRefusedNamingIt) {
     EXPECT_TRUE(row.range.contains(paramValue(defaults, row))) << row.label << " " << rangeText(row.range);
 }
 
+// What an editor starts from must commit back unchanged: a double keeps every bit, although the
+// grid shows it with three decimals.
+TEST(ParamTable, EditTextCommitsBackTheSameValue) {
+  const struct {
+    const char* label;
+    double value;
+    const char* shown;
+    const char* edit;
+  } cases[] = {
+      {"mesh reso", 0.2, "0.200", "0.2"},       {"mesh reso", 0.0005, "0.001", "0.0005"},
+      {"Thickness", 1.0 / 3, "0.333", nullptr}, {"gravity", -9.81, "-9.810", "-9.81"},
+      {"lockW", 1e-9, "0.000", "1e-09"},        {"lockW", 123456789.125, "123456789.125", "123456789.125"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " " + c.shown);
+    Workbench wb;
+    const ParamInfo& row = *findParams(c.label).at(0);
+    const ParamRecords records = paramRecords(wb);
+    wb.sheetParams.*std::get<double SheetParams::*>(row.field) = c.value;
+    EXPECT_EQ(paramValueText(records, row), c.shown);
+    const std::string edit = paramEditText(records, row);
+    if (c.edit) {
+      EXPECT_EQ(edit, c.edit);
+    }
+    ASSERT_TRUE(setParamFromText(records, row, edit, nullptr));
+    EXPECT_EQ(paramValue(records, row), c.value);
+  }
+  // Other kinds edit what they show.
+  Workbench wb;
+  for (const char* label : {"extra iter", "BFT Fold", "SewMode", "Render/MeshMode", "bk_color", "kNN"}) {
+    const ParamInfo& row = *findParams(label).at(0);
+    EXPECT_EQ(paramEditText(paramRecords(wb), row), paramValueText(wb, row)) << label;
+  }
+}
+
+// An int colour is the RGB(r, g, b) value of Windows: red in the low byte, blue in the third.
+TEST(ParamTable, ColourValuesHoldRedLowBlueHigh) {
+  const struct {
+    int value;
+    ColourChannels channels;
+  } cases[] = {
+      {0x000000FF, {255, 0, 0}},   {0x0000FF00, {0, 255, 0}},        {0x00FF0000, {0, 0, 255}},
+      {0x00FF8000, {0, 128, 255}}, {0x00102030, {0x30, 0x20, 0x10}}, {0, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ColourChannels got = colourChannels(c.value);
+    EXPECT_EQ(got.red, c.channels.red);
+    EXPECT_EQ(got.green, c.channels.green);
+    EXPECT_EQ(got.blue, c.channels.blue);
+    EXPECT_EQ(colourValue(c.channels), c.value);
+  }
+  // The text form names the same value.
+  Workbench wb;
+  const ParamInfo& row = *findParams("bk_color").at(0);
+  ASSERT_TRUE(setParamFromText(wb, row, "0x00FF8000", nullptr));
+  EXPECT_EQ(colourChannels(wb.renderOptions.bk_color).blue, 255);
+  EXPECT_EQ(colourValue({256 + 1, -1, 0}), 0x0000FF01);
+}
+
 TEST(ParamTable, AmbiguousLabelsNeedTheirPage) {
   EXPECT_EQ(findParams("MeshMode").size(), 2u);
   EXPECT_EQ(findParams("showCenterLine").size(), 2u);

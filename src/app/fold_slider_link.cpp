@@ -1,0 +1,106 @@
+#include "app/fold_slider_link.h"
+
+#include <QSlider>
+
+#include "app/busy_state.h"
+#include "model/workbench.h"
+
+namespace corvane {
+
+namespace {
+// While a command rebuilds the design, a scheduled refold waits this long before it looks again.
+constexpr int kBusyRetryMs = 50;
+}  // namespace
+
+FoldSliderLink::FoldSliderLink(QSlider& slider, FoldSlider kind, Workbench& workbench, const SketchView& view,
+                               std::function<double(int)> value, std::function<void()> refolded)
+    : QObject(&slider),
+      slider_(slider),
+      kind_(kind),
+      workbench_(workbench),
+      view_(view),
+      value_(std::move(value)),
+      refolded_(std::move(refolded)),
+      applied_(slider.value()) {
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &FoldSliderLink::flush);
+  connect(&slider_, &QSlider::valueChanged, this, &FoldSliderLink::changed);
+  connect(&slider_, &QSlider::sliderPressed, this, &FoldSliderLink::pressed);
+  connect(&slider_, &QSlider::sliderReleased, this, &FoldSliderLink::released);
+}
+
+void FoldSliderLink::setPosition(int position) {
+  dropPending();
+  drag_.reset();
+  applied_ = position;
+  slider_.setValue(position);
+}
+
+void FoldSliderLink::pressed() {
+  drag_.emplace(kind_, workbench_.sheetParams, *workbench_.scene, view_);
+  dragMoved_ = false;
+}
+
+void FoldSliderLink::changed(int position) {
+  if (position == applied_ && !pending_) return;
+  schedule(position, !slider_.isSliderDown());
+}
+
+void FoldSliderLink::released() {
+  dropPending();
+  const int position = slider_.value();
+  // A click on the handle that moved nothing leaves the folds alone.
+  if (!dragMoved_ && position == applied_) {
+    drag_.reset();
+    return;
+  }
+  if (refolding_ || BusyScope::active()) {
+    schedule(position, true);
+    return;
+  }
+  apply(position, true);
+}
+
+void FoldSliderLink::dropPending() {
+  timer_.stop();
+  pending_.reset();
+  pendingRelease_ = false;
+}
+
+void FoldSliderLink::schedule(int position, bool release) {
+  pending_ = position;
+  pendingRelease_ = pendingRelease_ || release;
+  if (!timer_.isActive()) timer_.start(0);
+}
+
+void FoldSliderLink::flush() {
+  if (!pending_) return;
+  if (refolding_ || BusyScope::active()) {
+    timer_.start(kBusyRetryMs);
+    return;
+  }
+  const int position = *pending_;
+  const bool release = pendingRelease_;
+  dropPending();
+  if (!release && position == applied_) return;
+  apply(position, release);
+}
+
+void FoldSliderLink::apply(int position, bool release) {
+  refolding_ = true;
+  const double value = value_(position);
+  if (release) {
+    if (!drag_) drag_.emplace(kind_, workbench_.sheetParams, *workbench_.scene, view_);
+    drag_->release(value);
+    drag_.reset();
+  } else {
+    if (!drag_) pressed();
+    drag_->move(value);
+    dragMoved_ = true;
+  }
+  applied_ = position;
+  refolding_ = false;
+  if (refolded_) refolded_();
+}
+
+}  // namespace corvane
