@@ -11,7 +11,7 @@ find_path(CHOLMOD_INCLUDE_DIR cholmod.h PATH_SUFFIXES suitesparse REQUIRED)
 find_library(CHOLMOD_LIBRARY cholmod REQUIRED)
 add_library(corvane_cholmod INTERFACE)
 target_include_directories(corvane_cholmod SYSTEM INTERFACE ${CHOLMOD_INCLUDE_DIR})
-target_link_libraries(corvane_cholmod INTERFACE ${CHOLMOD_LIBRARY})
+target_link_libraries(corvane_cholmod INTERFACE ${CHOLMOD_LIBRARY} ${CMAKE_DL_LIBS})
 
 if(CORVANE_BUILD_TESTS)
   find_package(GTest REQUIRED)

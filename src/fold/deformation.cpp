@@ -35,7 +35,7 @@ void updateVertexNormals(CSheetMesh& mesh) {
 
 }  // namespace
 
-bool deformStep(SheetPatch& patch, const SheetParams& params) {
+bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy accuracy) {
   if (!patch.mesh) return false;
   CSheetMesh& mesh = *patch.mesh;
   if (patch.seedVertex < 0) {
@@ -54,7 +54,7 @@ bool deformStep(SheetPatch& patch, const SheetParams& params) {
   buildCrossingCopies(patch);
 
   const std::vector<VertexFrame> framesBefore = patch.vertexFrames;
-  if (!solveFrames(patch) || !solvePositions(patch)) {
+  if (!solveFrames(patch, accuracy) || !solvePositions(patch)) {
     patch.vertexFrames = framesBefore;
     console().err("deformation step failed: the sheet is left as it was\n");
     return false;
@@ -73,14 +73,14 @@ bool deformStep(SheetPatch& patch, const SheetParams& params) {
   return true;
 }
 
-void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence) {
+void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   CSheetMesh& mesh = *patch.mesh;
   patch.seedVertex = mesh.centerVertex;
-  setupFoldField(patch, params, rebuildInfluence);
+  setupFoldField(patch, params, rebuildInfluence, accuracy);
   for (int k = 0;; ++k) {
-    const bool deformed = deformStep(patch, params);
-    if (deformed && k == 0 && params.trueFoldAngle) matchFoldTurning(patch, params);
+    const bool deformed = deformStep(patch, params, accuracy);
+    if (deformed && k == 0 && params.trueFoldAngle) matchFoldTurning(patch, params, accuracy);
     if (k >= params.extraIter) break;
     buildDiffusionStencil(patch);
     diffuseFoldAngles(patch, params);

@@ -1,6 +1,8 @@
 #pragma once
 // Folding a sheet patch into 3-D: the deformation step and the whole pipeline around it.
 
+#include "fold/refold_accuracy.h"
+
 namespace corvane {
 
 class SheetPatch;
@@ -12,7 +14,7 @@ struct SheetParams;
 // the post simulation when "PostSimulation" is set and iter > 0. Prints "Please specify a fold seed vertex" and changes
 // nothing when there is no seed. When a solve fails the sheet (points and frames) is left as it
 // was, with a message. Returns true when the sheet was deformed.
-bool deformStep(SheetPatch& patch, const SheetParams& params);
+bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // The whole pipeline: the seed becomes the mesh's centre vertex, the fold field is set up
 // (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
@@ -21,7 +23,8 @@ bool deformStep(SheetPatch& patch, const SheetParams& params);
 // rescale each soft fold's band until it turns by its angle; finally
 // face, split and vertex normals, averageDistortion and
 // updateGaussCurvature. Does nothing without a mesh.
-void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence);
+void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
+                 RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Face, split and vertex normals, averageDistortion and the curvature, after the points moved.
 void finishDeformation(SheetPatch& patch);

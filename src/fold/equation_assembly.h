@@ -12,17 +12,12 @@ namespace corvane {
 class EquationAssembly {
  public:
   // `renumbered` maps raw columns to solve columns; solve columns from `freeCount` on are fixed,
-  // with values fixedValues[column - freeCount] (x, y, z).
-  EquationAssembly(std::vector<int> renumbered, int freeCount, std::vector<Vec3> fixedValues)
-      : renumbered_(std::move(renumbered)), free_(freeCount), fixed_(std::move(fixedValues)) {
+  // with values fixedValues[column - freeCount] (x, y, z). The equations are written into `rows`,
+  // cleared first: a caller that keeps them between solves keeps their storage too.
+  EquationAssembly(LeastSquaresRows& rows, std::vector<int> renumbered, int freeCount, std::vector<Vec3> fixedValues)
+      : rows_(rows), renumbered_(std::move(renumbered)), free_(freeCount), fixed_(std::move(fixedValues)) {
+    rows_.clear();
     rows_.constantCount = 3;
-  }
-
-  void reserve(size_t rows, size_t entriesPerRow) {
-    rows_.rowStarts.reserve(rows + 1);
-    rows_.columns.reserve(rows * entriesPerRow);
-    rows_.coefficients.reserve(rows * entriesPerRow);
-    rows_.constants.reserve(rows * 3);
   }
 
   // Starts a new equation coefficients . x + constant = 0, one per axis.
@@ -55,10 +50,10 @@ class EquationAssembly {
   const LeastSquaresRows& rows() const { return rows_; }
 
  private:
+  LeastSquaresRows& rows_;
   std::vector<int> renumbered_;
   int free_;
   std::vector<Vec3> fixed_;
-  LeastSquaresRows rows_;
 };
 
 }  // namespace corvane

@@ -199,14 +199,14 @@ bool rescaleBands(SheetPatch& patch, double toleranceRadians, std::vector<BandRo
   return settled;
 }
 
-void matchFoldTurning(SheetPatch& patch, const SheetParams& params) {
+void matchFoldTurning(SheetPatch& patch, const SheetParams& params, RefoldAccuracy accuracy) {
   bool anyBand = false;
   for (const auto& profile : patch.bandProfile) anyBand = anyBand || !profile.empty();
-  if (!anyBand) return;
+  if (!anyBand || accuracy == RefoldAccuracy::Drag) return;
   std::vector<BandRound> previous;
   for (int round = 0; round < kMaxRescales && !rescaleBands(patch, kTolerance, previous); ++round) {
     collectFoldField(patch, params);
-    if (!deformStep(patch, params)) return;
+    if (!deformStep(patch, params, accuracy)) return;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "fold/refold_accuracy.h"
+
 namespace corvane {
 
 class SheetPatch;
@@ -47,7 +49,10 @@ bool rescaleBands(SheetPatch& patch, double toleranceRadians, std::vector<BandRo
 
 // After a first deformation step: up to a few rounds of rescaleBands, collecting the fold field
 // again and deforming anew, until every soft fold turns by its angle within 0.1°. Does nothing
-// without band profiles. Stops early when a step fails.
-void matchFoldTurning(SheetPatch& patch, const SheetParams& params);
+// without band profiles. Stops early when a step fails. Does nothing for a drag: the rounds change
+// the scales by far more than one slider position changes the fold, and where they stop short of
+// the tolerance they stop at a point that depends on where they started; a drag shows the scales of
+// the last exact fold and its release rescales.
+void matchFoldTurning(SheetPatch& patch, const SheetParams& params, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 #include "fold/fold_field_setup.h"
 
+#include <vector>
+
 #include "fold/fold_band_scale.h"
 #include "fold/fold_influence.h"
 #include "fold/fold_transforms.h"
@@ -11,7 +13,7 @@
 
 namespace corvane {
 
-void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence) {
+void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
   patch.foldVertices.clear();
@@ -22,7 +24,10 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
   }
   if (rebuildInfluence) buildFoldInfluence(patch, params);
   if (params.trueFoldAngle) {
+    // A drag keeps the scales its last exact fold found: the rescaling rounds are the release's.
+    const std::vector<double> scales = patch.bandScale;
     buildBandProfile(patch);
+    if (accuracy == RefoldAccuracy::Drag && scales.size() == patch.bandScale.size()) patch.bandScale = scales;
   } else {
     patch.bandProfile.clear();
     patch.bandScale.clear();

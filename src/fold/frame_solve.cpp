@@ -12,6 +12,13 @@
 namespace corvane {
 namespace {
 
+// A drag's frames: an error estimate within this share of the solution, else an exact solve. The
+// factor ages as the drag goes on and the iterations grow; once they pass kDragRefactorAfter the
+// current values are factorised, which costs about as much as eight iterations.
+constexpr double kDragTolerance = 1e-3;
+constexpr int kDragIterations = 8;
+constexpr int kDragRefactorAfter = 3;
+
 double edgeWeight(const SheetPatch& patch, OpenMesh::HalfedgeHandle h) {
   return patch.mesh->edgeFoldId(patch.mesh->edge_handle(h)) == -1 ? 1.0 : patch.featureWeight;
 }
@@ -41,7 +48,7 @@ void orthonormalise(VertexFrame& frame) {
 
 }  // namespace
 
-bool solveFrames(SheetPatch& patch) {
+bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   if (!patch.mesh) return false;
   const CSheetMesh& mesh = *patch.mesh;
   const int seed = patch.seedVertex;
@@ -69,8 +76,7 @@ bool solveFrames(SheetPatch& patch) {
   const Vec3 seedValues[3] = {seedFrame.t1, seedFrame.t2, seedColumns.normalSign * seedFrame.n};
   for (int m = 0; m < 3; ++m) fixedValues[renumbered[seedColumns.column[m]] - freeCount] = seedValues[m];
 
-  EquationAssembly equations(renumbered, freeCount, fixedValues);
-  equations.reserve(3 * mesh.n_halfedges(), 4);
+  EquationAssembly equations(patch.frameRows, renumbered, freeCount, fixedValues);
   for (auto h : mesh.halfedges()) {
     const int a = patch.halfedgeOwner[h.idx()];
     const int b = patch.halfedgeOwner[mesh.opposite_halfedge_handle(h).idx()];
@@ -93,16 +99,25 @@ bool solveFrames(SheetPatch& patch) {
   const bool newStructure = patch.frameSystem.setStructure(freeCount, equations.rows());
   patch.frameSystem.fill(equations.rows());
   const NormalMatrixBuilder& system = patch.frameSystem;
-  bool ok;
-  if (newStructure || !patch.frameSolver.isAnalysed())
-    ok = patch.frameSolver.init(system.rowStarts(), system.columnIndices(), system.values()) &&
-         patch.frameSolver.analyse();
-  else
-    ok = patch.frameSolver.refreshValues(system.values());
-  Eigen::MatrixXd solution;
-  ok = ok && patch.frameSolver.factor() && patch.frameSolver.solve(system.rhs(), solution);
+  PhasedCholeskySolver& solver = patch.frameSolver;
+  Eigen::MatrixXd& solution = patch.frameSolution;
+  Eigen::MatrixXd last = solution;
+  const bool kept = !newStructure && solver.isAnalysed() && solver.refreshValues(system.values());
+  bool ok = false;
+  if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && solution.rows() == freeCount) {
+    std::vector<Eigen::MatrixXd> earlier = {last};
+    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(patch.earlierFrameSolution);
+    solution = solver.bestStart(earlier, system.rhs());
+    const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations);
+    ok = iterations >= 0 && (iterations <= kDragRefactorAfter || solver.factor());
+  }
+  if (!ok)
+    ok = (kept || (solver.init(system.rowStarts(), system.columnIndices(), system.values()) && solver.analyse())) &&
+         solver.factor() && solver.solve(system.rhs(), solution);
   patch.frameFactorised = ok;
+  patch.earlierFrameSolution = ok ? std::move(last) : Eigen::MatrixXd();
   if (!ok) {
+    solution.resize(0, 0);
     console().err("frame solve failed: the frame matrix could not be factorised\n");
     return false;
   }

@@ -34,8 +34,7 @@ bool solvePositions(SheetPatch& patch) {
   const std::vector<int> renumbered = moveColumnsLast(count, {seedColumn});
   const int freeCount = count - 1;
   const Vec3 seedPoint = toVec3(mesh.point(mesh.vertex_handle(seed)));
-  EquationAssembly equations(renumbered, freeCount, {seedPoint});
-  equations.reserve(mesh.n_edges(), 2);
+  EquationAssembly equations(patch.positionRows, renumbered, freeCount, {seedPoint});
 
   for (auto e : mesh.edges()) {
     const auto h = mesh.halfedge_handle(e, 0);

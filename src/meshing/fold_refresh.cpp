@@ -16,7 +16,7 @@ namespace corvane {
 void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchView& view, FoldRefresh steps) {
   if (!hasSelectedPatch(scene)) return;
   if (steps.pushParams) pushFoldParams(scene.selectedPatch, scene);
-  deformPatch(*scene.sheetPatches[scene.selectedPatch], params, steps.rebuildInfluence);
+  deformPatch(*scene.sheetPatches[scene.selectedPatch], params, steps.rebuildInfluence, steps.accuracy);
   if (steps.renderTexture) renderTextureIfShown(view);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Refolding a patch after its folds or its mesh changed.
 
+#include "fold/refold_accuracy.h"
+
 namespace corvane {
 
 struct Scene;
@@ -12,6 +14,7 @@ struct FoldRefresh {
   bool pushParams = true;        // hand the strokes' angles and widths to the sheet patch first
   bool rebuildInfluence = true;  // rebuild the fold influence regions in the deformation pipeline
   bool renderTexture = true;     // re-render the pattern texture (while showStroke3d is on)
+  RefoldAccuracy accuracy = RefoldAccuracy::Exact;
 };
 
 // The closing steps on the selected patch: pushFoldParams (when asked), the deformation pipeline of

@@ -19,15 +19,15 @@ using WindowToDesign = std::function<Vec2(const Vec2& window)>;
 using DesignToWindow = std::function<Vec2(const Vec2& design)>;
 
 struct SketchView {
-  WindowToDesign toDesign;  // the view's unprojection of a pointer position
-  DesignToWindow toWindow;
+  WindowToDesign toDesign{};  // the view's unprojection of a pointer position
+  DesignToWindow toWindow{};
   RenderOptions* renderOptions = nullptr;  // not owning; showFoldHint and showStroke3d are read here
   // Redraws the view at once (a stroke is unprojected against the freshly drawn picture).
-  std::function<void()> redraw;
+  std::function<void()> redraw{};
   // Re-renders the flat-pattern texture; called only while showStroke3d is on.
-  std::function<void()> renderPatternTexture;
+  std::function<void()> renderPatternTexture{};
   // Shows the two fold sliders with an angle (radians) and a width factor, or hides them.
-  std::function<void(bool show, double angle, double width)> showFoldSliders;
+  std::function<void(bool show, double angle, double width)> showFoldSliders{};
 
   Vec2 design(const Vec2& window) const { return toDesign ? toDesign(window) : window; }
   Vec2 window(const Vec2& design) const { return toWindow ? toWindow(design) : design; }

@@ -1,5 +1,6 @@
 #include "numerics/phased_cholesky_solver.h"
 
+#include <Eigen/Cholesky>
 #include <algorithm>
 
 namespace corvane {
@@ -102,6 +103,78 @@ bool PhasedCholeskySolver::solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x) {
   if (!factorCurrent_ && !factor()) return false;
   x.resize(n_, b.cols());
   return cholesky_.solve(b.data(), x.data(), static_cast<int>(b.cols()));
+}
+
+Eigen::MatrixXd PhasedCholeskySolver::multiply(const Eigen::MatrixXd& x) const {
+  Eigen::MatrixXd y = Eigen::MatrixXd::Zero(n_, x.cols());
+  for (int row = 0; row < n_; ++row)
+    for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
+      const int column = columns_[k];
+      y.row(row) += values_[k] * x.row(column);
+      if (column != row) y.row(column) += values_[k] * x.row(row);
+    }
+  return y;
+}
+
+int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations) {
+  if (b.rows() != n_ || x.rows() != n_ || x.cols() != b.cols()) return -1;
+  if (!cholesky_.hasFactor() && !factor()) return -1;
+  const int columns = static_cast<int>(b.cols());
+  Eigen::MatrixXd r = b - multiply(x);
+  Eigen::MatrixXd z(n_, columns);
+  // z = M^-1 r is the error the last factor sees; it is close to the true error while the factor
+  // is close to the matrix, which the plain residual is not on badly conditioned systems.
+  auto precondition = [&] { return cholesky_.solve(r.data(), z.data(), columns); };
+  auto converged = [&] {
+    return (z.colwise().norm().transpose().array() <= tolerance * x.colwise().norm().transpose().array()).all();
+  };
+  if (!precondition()) return -1;
+  if (converged()) return 0;
+  Eigen::MatrixXd p = z;
+  Eigen::ArrayXd rz = (r.array() * z.array()).colwise().sum().transpose();
+  for (int iteration = 0; iteration < maxIterations; ++iteration) {
+    const Eigen::MatrixXd q = multiply(p);
+    const Eigen::ArrayXd pq = (p.array() * q.array()).colwise().sum().transpose();
+    const Eigen::ArrayXd alpha = (pq > 0).select(rz / pq, 0.0);
+    x += p * alpha.matrix().asDiagonal();
+    r -= q * alpha.matrix().asDiagonal();
+    if (!precondition()) return -1;
+    if (converged()) return iteration + 1;
+    const Eigen::ArrayXd rzNext = (r.array() * z.array()).colwise().sum().transpose();
+    const Eigen::ArrayXd beta = (rz > 0).select(rzNext / rz, 0.0);
+    p = z + p * beta.matrix().asDiagonal();
+    rz = rzNext;
+  }
+  return -1;
+}
+
+Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<Eigen::MatrixXd>& candidates,
+                                                const Eigen::MatrixXd& b) const {
+  if (candidates.empty()) return Eigen::MatrixXd::Zero(b.rows(), b.cols());
+  const int k = static_cast<int>(candidates.size());
+  std::vector<Eigen::MatrixXd> products;
+  for (const Eigen::MatrixXd& c : candidates) {
+    if (c.rows() != n_ || c.cols() != b.cols() || b.rows() != n_) return candidates.front();
+    products.push_back(multiply(c));
+  }
+  Eigen::MatrixXd start(n_, b.cols());
+  for (int column = 0; column < b.cols(); ++column) {
+    Eigen::MatrixXd gram(k, k);
+    Eigen::VectorXd right(k);
+    for (int p = 0; p < k; ++p) {
+      right(p) = candidates[p].col(column).dot(b.col(column));
+      for (int q = 0; q < k; ++q) gram(p, q) = candidates[p].col(column).dot(products[q].col(column));
+    }
+    const Eigen::LDLT<Eigen::MatrixXd> ldlt(gram);
+    const Eigen::VectorXd weights = ldlt.solve(right);
+    const bool defined = ldlt.info() == Eigen::Success && ldlt.isPositive() && weights.allFinite() &&
+                         (gram * weights - right).norm() <= 1e-9 * right.norm();
+    start.col(column) = candidates.front().col(column);
+    if (!defined) continue;
+    start.col(column) *= weights(0);
+    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * candidates[p].col(column);
+  }
+  return start;
 }
 
 }  // namespace corvane

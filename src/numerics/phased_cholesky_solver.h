@@ -51,13 +51,33 @@ class PhasedCholeskySolver {
   // The same for several right-hand sides, one per column of b.
   bool solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x);
 
+  // Improves x, which holds a start with one column per column of b, toward A^-1 b for the
+  // current values by conjugate gradients preconditioned with the last factorisation, which may be
+  // of earlier values: a few iterations suffice while the values moved little since then, where a
+  // factorisation would cost many solves. Factors first when there is no factor at all. Stops when
+  // the error estimate the factor gives (M^-1 r) is within `tolerance` of x's norm in every column,
+  // returning the iterations it took, or after `maxIterations`, returning -1 with x at the last
+  // iterate (also -1 when the shapes do not fit or factoring fails).
+  int refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations);
+
+  // The combination of `candidates` (each shaped as b) nearest to A^-1 b for the current values, in
+  // A's energy norm, column by column: the best start for refine that earlier solutions offer (a
+  // drag's last two solutions give its next one extrapolated by the step it actually takes). The
+  // first candidate where the combination is not defined; b's shape of zeros without candidates.
+  Eigen::MatrixXd bestStart(const std::vector<Eigen::MatrixXd>& candidates, const Eigen::MatrixXd& b) const;
+
   // n and the number of stored (upper-triangle) entries of the pattern given to init.
   int size() const { return n_; }
   int nonZeros() const { return static_cast<int>(values_.size()); }
   // True after a successful analyse, until the next init.
   bool isAnalysed() const { return analysed_; }
+  // True while a factor of the current or of earlier values is ready for refine.
+  bool hasFactor() const { return cholesky_.hasFactor(); }
 
  private:
+  // A x for the current values, each column of x.
+  Eigen::MatrixXd multiply(const Eigen::MatrixXd& x) const;
+
   int n_ = 0;
   std::vector<int> rowStarts_;
   std::vector<int> columns_;

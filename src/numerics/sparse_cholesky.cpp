@@ -1,6 +1,7 @@
 #include "numerics/sparse_cholesky.h"
 
 #include <cholmod.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +14,18 @@ namespace {
 // with OpenBLAS on two cores: the simplicial one wins below about 150 (scalar mesh Laplacians up to
 // ~100k unknowns), the supernodal one above (3 x 3 block matrices from ~5k vertices on).
 constexpr double kSupernodalSwitch = 160;
+
+// OpenBLAS's second thread shortens no factorisation of ours measurably (a refold of 10,000
+// vertices takes the same wall time with one thread or two) while its spinning costs as much CPU
+// again and competes with the window. Looked up at run time: the system BLAS may be another.
+void useOneBlasThread() {
+  static const bool done = [] {
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"))) set(1);
+    return true;
+  }();
+  (void)done;
+}
 
 }  // namespace
 
@@ -28,6 +41,7 @@ struct SparseCholesky::Impl {
   cholmod_dense* workE = nullptr;
 
   Impl() {
+    useOneBlasThread();
     cholmod_start(&common);
     // Messages are the wrappers' business, not CHOLMOD's.
     common.print = 0;

@@ -88,17 +88,21 @@ bool setSelectedFoldParams(const SheetParams& params, double angleDegrees, doubl
   return true;
 }
 
-bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view) {
+bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
+                          RefoldAccuracy accuracy) {
   if (!requireSelectedFolds(scene)) return false;
   applyToSelectedFolds(scene, radians(angleDegrees), std::nullopt);
-  refreshSelectedPatch(scene, params, view, {.pushParams = false, .rebuildInfluence = false, .renderTexture = true});
+  refreshSelectedPatch(scene, params, view,
+                       {.pushParams = false, .rebuildInfluence = false, .renderTexture = true, .accuracy = accuracy});
   return true;
 }
 
-bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view) {
+bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view,
+                          RefoldAccuracy accuracy) {
   if (!requireSelectedFolds(scene)) return false;
   applyToSelectedFolds(scene, std::nullopt, width);
-  refreshSelectedPatch(scene, params, view, {.pushParams = false, .rebuildInfluence = true, .renderTexture = true});
+  refreshSelectedPatch(scene, params, view,
+                       {.pushParams = false, .rebuildInfluence = true, .renderTexture = true, .accuracy = accuracy});
   return true;
 }
 

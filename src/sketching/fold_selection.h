@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "fold/refold_accuracy.h"
 #include "model/sketch_view.h"
 #include "numerics/types.h"
 
@@ -32,10 +33,12 @@ bool getSelectedFoldParams(Scene& scene, double& angle, double& width);
 bool setSelectedFoldParams(const SheetParams& params, double angleDegrees, double width, Scene& scene);
 
 // Every selected fold gets `angleDegrees`; refolds without rebuilding the influence regions.
-bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view);
+bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
+                          RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Every selected fold gets `width`; refolds with the influence regions rebuilt.
-bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view);
+bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view,
+                          RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Gives the selected strokes the angle (radians) and width that are set, and hands the first
 // selected stroke's angle and width to every selected fold of the sheet patch (which first takes a

@@ -4,6 +4,7 @@
 // corvane-cli's --fold-angle and --fold-width both drag through here, so a drag on the command line
 // is the drag a designer makes.
 
+#include "fold/refold_accuracy.h"
 #include "model/sketch_view.h"
 
 namespace corvane {
@@ -21,14 +22,15 @@ class FoldSliderDrag {
   // Neither `params`, `scene` nor `view` is owned; all must outlive the drag.
   FoldSliderDrag(FoldSlider slider, const SheetParams& params, Scene& scene, const SketchView& view);
 
-  // A position during the drag: the selected folds take `value` and the patch is refolded. False,
+  // A position during the drag: the selected folds take `value` and the patch is refolded closely
+  // (the frames refined from the last position's rather than solved anew). False,
   // with "no patch selected" or "no sketch selected", when there is nothing to change.
   bool move(double value);
   // The slider is let go at `value`: the selected folds take it and the patch is refolded exactly.
   bool release(double value);
 
  private:
-  bool apply(double value);
+  bool apply(double value, RefoldAccuracy accuracy);
 
   FoldSlider slider_;
   const SheetParams& params_;

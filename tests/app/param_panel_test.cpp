@@ -20,6 +20,7 @@
 #include "model/workbench_params.h"
 #include "sketching/fold_selection.h"
 #include "sketching/fold_sliders.h"
+#include "support/folded_points.h"
 
 namespace corvane {
 
@@ -27,22 +28,8 @@ namespace {
 
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
-// The folded positions of every vertex of a sheet.
-std::vector<Vec3> foldedPoints(const CSheetMesh& sheet) {
-  std::vector<Vec3> points;
-  for (OpenMesh::VertexHandle v : sheet.vertices()) {
-    const auto& p = sheet.point(v);
-    points.emplace_back(p[0], p[1], p[2]);
-  }
-  return points;
-}
-
-double largestDistance(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
-  if (a.size() != b.size()) return INFINITY;
-  double largest = 0;
-  for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, (a[i] - b[i]).norm());
-  return largest;
-}
+using testing::foldedPoints;
+using testing::largestDistance;
 
 // The tote loaded without a window, for the refolds the window's must match.
 struct HeadlessTote {

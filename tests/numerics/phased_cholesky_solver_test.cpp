@@ -86,5 +86,42 @@ TEST(PhasedCholeskySolver, PhasesOutOfOrderFail) {
   EXPECT_FALSE(solver.factor());  // not analysed yet
 }
 
+// The factor of earlier values preconditions conjugate gradients on new ones: a few iterations from
+// the old solution reach the new one, checked against a dense solve.
+TEST(PhasedCholeskySolver, RefineReachesTheNewSolutionFromAnOlderFactor) {
+  const int n = 40;
+  PhasedCholeskySolver solver;
+  ASSERT_TRUE(solver.init(upperRows(tridiagonal(n, 3.0))));
+  ASSERT_TRUE(solver.analyse());
+  const Eigen::MatrixXd b = Eigen::MatrixXd::Random(n, 3);
+  Eigen::MatrixXd x;
+  ASSERT_TRUE(solver.solve(b, x));
+
+  const Eigen::MatrixXd moved = tridiagonal(n, 3.3);
+  ASSERT_TRUE(solver.refreshValues(upperRows(moved)));
+  const Eigen::MatrixXd exact = moved.ldlt().solve(b);
+  EXPECT_GT((x - exact).norm(), 1e-2 * exact.norm()) << "the values moved too little to show anything";
+  const int iterations = solver.refine(b, x, 1e-10, 30);
+  ASSERT_GT(iterations, 0);
+  EXPECT_LT(iterations, 15);
+  EXPECT_LT((x - exact).norm(), 1e-8 * exact.norm());
+}
+
+TEST(PhasedCholeskySolver, RefineReportsWhatItCannotReach) {
+  const int n = 20;
+  PhasedCholeskySolver solver;
+  ASSERT_TRUE(solver.init(upperRows(tridiagonal(n, 3.0))));
+  ASSERT_TRUE(solver.analyse());
+  const Eigen::MatrixXd b = Eigen::MatrixXd::Random(n, 2);
+  Eigen::MatrixXd x = Eigen::MatrixXd::Zero(n, 2);
+  EXPECT_LE(solver.refine(b, x, 1e-12, 5), 1) << "with no factor yet, refine factors the current values";
+  EXPECT_LT((tridiagonal(n, 3.0) * x - b).norm(), 1e-10 * b.norm());
+
+  ASSERT_TRUE(solver.refreshValues(upperRows(tridiagonal(n, 9.0))));
+  EXPECT_EQ(solver.refine(b, x, 1e-14, 0), -1);  // no iteration allowed, not there yet
+  Eigen::MatrixXd wrongShape = Eigen::MatrixXd::Zero(n, 3);
+  EXPECT_EQ(solver.refine(b, wrongShape, 1e-6, 10), -1);
+}
+
 }  // namespace
 }  // namespace corvane

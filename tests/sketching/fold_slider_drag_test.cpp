@@ -1,0 +1,144 @@
+#include "sketching/fold_slider_drag.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "meshing/fold_refresh.h"
+#include "model/workbench.h"
+#include "sketching/fold_selection.h"
+#include "sketching/sketch_fixtures.h"
+#include "support/folded_points.h"
+#include "support/test_support.h"
+
+namespace corvane {
+namespace {
+
+using testing::ConsoleCapture;
+using testing::largestDistance;
+using testing::toPixels;
+
+constexpr double kSide = 4;
+
+//  (0,4) +-----+-----+-----+ (4,4)
+//        |     |     |     |   a 4 x 4 square with two vertical and two horizontal folds
+//        +-----+-----+-----+   inside it, crossing four times; all four selected
+//        |     |     |     |
+//  (0,0) +-----+-----+-----+ (4,0)
+struct CrossedSquare {
+  CrossedSquare(double angleDegrees, double width, bool trueFoldAngle = false) {
+    // Coarse, as the tests fold this design many times; bands are measured from 0.25 on.
+    wb.scene->reso = trueFoldAngle ? 0.25 : 0.4;
+    const Polyline outline{Vec2(0, 0), Vec2(kSide, 0), Vec2(kSide, kSide), Vec2(0, kSide)};
+    built = createPatchFromStroke(toPixels(outline), testing::toDesignUnits, scene(), wb.sheetParams) > 0;
+    wb.sheetParams.currentFoldAngle = angleDegrees * std::numbers::pi / 180;
+    wb.sheetParams.currentFoldWidth = width;
+    wb.sheetParams.multiSelect = 1;
+    wb.sheetParams.trueFoldAngle = trueFoldAngle;
+    for (double at : {1.3, 2.7}) {
+      addFold({Vec2(at, 0.5), Vec2(at, 3.5)});
+      addFold({Vec2(0.5, at), Vec2(3.5, at)});
+    }
+    built = built && selectAll() && scene().selectedFolds.size() == 4;
+  }
+  bool selectAll() {
+    return selectFoldsInRect(scene(), toPixels(Vec2(-1, -1)), toPixels(Vec2(5, 5)), wb.sheetParams, view);
+  }
+  void addFold(const Polyline& stroke) {
+    built = built && addFoldStroke(toPixels(stroke), scene(), false, wb.sheetParams, view);
+  }
+  Scene& scene() { return *wb.scene; }
+  FoldSliderDrag slider(FoldSlider which) { return FoldSliderDrag(which, wb.sheetParams, scene(), view); }
+
+  std::vector<Vec3> points() const { return testing::foldedPoints(*wb.scene->meshes[0]); }
+
+  // The same design folded anew at the given fold angle and width: an exact refold with no history.
+  static std::vector<Vec3> freshFold(double angleDegrees, double width, bool trueFoldAngle = false) {
+    CrossedSquare fresh(angleDegrees, width, trueFoldAngle);
+    EXPECT_TRUE(fresh.built);
+    deformEveryPatch(fresh.scene(), fresh.wb.sheetParams);
+    return fresh.points();
+  }
+
+  Workbench wb;
+  SketchView view = [] {
+    SketchView v;
+    v.toDesign = testing::toDesignUnits;
+    v.toWindow = [](const Vec2& d) { return toPixels(d); };
+    return v;
+  }();
+  bool built = true;
+};
+
+TEST(FoldSliderDrag, DragPositionsStayCloseToAnExactRefoldAndTheReleaseIsExact) {
+  ConsoleCapture quiet;
+  CrossedSquare design(40, 0.3);
+  ASSERT_TRUE(design.built);
+  FoldSliderDrag drag = design.slider(FoldSlider::Angle);
+  ASSERT_TRUE(drag.release(40));
+  const std::vector<Vec3> start = design.points();
+  // Small steps as a drag sends them, then a jump the coalescing of a slow refold makes.
+  for (double angle : {43.0, 46.0, 75.0}) {
+    SCOPED_TRACE(angle);
+    ASSERT_TRUE(drag.move(angle));
+    const std::vector<Vec3> exact = CrossedSquare::freshFold(angle, 0.3);
+    const double distance = largestDistance(design.points(), exact);
+    EXPECT_LT(distance, 1e-3 * kSide);
+    EXPECT_GT(largestDistance(exact, start), 100 * distance) << "the fold moved too little";
+  }
+  ASSERT_TRUE(drag.release(75));
+  EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(75, 0.3)), 1e-9 * kSide);
+}
+
+TEST(FoldSliderDrag, AWidthDragRebuildsTheFoldInfluence) {
+  ConsoleCapture quiet;
+  CrossedSquare design(60, 0.2);
+  ASSERT_TRUE(design.built);
+  FoldSliderDrag drag = design.slider(FoldSlider::Width);
+  ASSERT_TRUE(drag.release(0.2));
+  ASSERT_TRUE(drag.move(0.6));
+  EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(60, 0.6)), 1e-3 * kSide);
+  ASSERT_TRUE(drag.release(0.6));
+  EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(60, 0.6)), 1e-9 * kSide);
+}
+
+// With "true fold angle" the bands are rescaled until each fold turns by its angle. A drag shows
+// the scales of its last exact fold; the release rescales.
+TEST(FoldSliderDrag, ADragKeepsTheBandScalesOfTheLastExactFold) {
+  ConsoleCapture quiet;
+  CrossedSquare design(40, 0.3, true);
+  ASSERT_TRUE(design.built);
+  FoldSliderDrag drag = design.slider(FoldSlider::Angle);
+  ASSERT_TRUE(drag.release(40));
+  const SheetPatch& patch = *design.scene().sheetPatches[0];
+  const std::vector<double> scales = patch.bandScale;
+  ASSERT_EQ(scales.size(), 4u);
+  EXPECT_NE(scales, std::vector<double>(4, 1.0)) << "nothing was rescaled";
+  ASSERT_TRUE(drag.move(46));
+  EXPECT_EQ(patch.bandScale, scales);
+  ASSERT_TRUE(drag.release(46));
+  EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(46, 0.3, true)), 1e-9 * kSide);
+}
+
+// A drag position after the folds themselves changed must not start from the old system.
+TEST(FoldSliderDrag, ADragAfterANewFoldSolvesTheNewSystem) {
+  ConsoleCapture quiet;
+  CrossedSquare design(50, 0.3);
+  ASSERT_TRUE(design.built);
+  FoldSliderDrag drag = design.slider(FoldSlider::Angle);
+  ASSERT_TRUE(drag.release(50));
+  design.addFold({Vec2(0.5, 3.8), Vec2(3.5, 3.8)});
+  ASSERT_TRUE(design.built && design.selectAll());
+  ASSERT_TRUE(drag.move(50));
+
+  CrossedSquare fresh(50, 0.3);
+  fresh.addFold({Vec2(0.5, 3.8), Vec2(3.5, 3.8)});
+  ASSERT_TRUE(fresh.built);
+  deformEveryPatch(fresh.scene(), fresh.wb.sheetParams);
+  EXPECT_LT(largestDistance(design.points(), fresh.points()), 1e-3 * kSide);
+}
+
+}  // namespace
+}  // namespace corvane
