@@ -10,6 +10,7 @@
 #include "model/workbench_params.h"
 #include "numerics/console.h"
 #include "numerics/staged_file.h"
+#include "numerics/text_input.h"
 #include "offscreen/offscreen_snapshot.h"
 #include "params/param_table.h"
 
@@ -168,10 +169,18 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
 // lines and lines starting with # are skipped.
 bool parseScript(const std::string& file, const std::filesystem::path& startDir, std::vector<CliStep>& steps,
                  bool& wantsHelp) {
-  std::ifstream in(file);
-  if (!in) return usageError("cannot read script \"" + file + "\"");
+  std::ifstream in;
+  if (openTextFile(file, in, std::ios::in) != TextFileOpen::Opened)
+    return usageError("cannot read script \"" + file + "\"");
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
+  std::string line;
+  bool tooLong = false;
+  for (int number = 1;; ++number) {
+    if (!readLine(in, line, tooLong)) {
+      if (tooLong)
+        return usageError("script \"" + file + "\" line " + std::to_string(number) + " is longer than 1 MiB");
+      break;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;

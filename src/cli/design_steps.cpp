@@ -13,6 +13,7 @@
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "numerics/text_input.h"
 #include "params/param_table.h"
 #include "sewing/sewing.h"
 #include "sketching/fold_selection.h"
@@ -56,6 +57,10 @@ bool parsePoints(const std::vector<std::string>& words, size_t first, Polyline& 
     if (comma == std::string::npos || !parseNumber(words[k].substr(0, comma), x) ||
         !parseNumber(words[k].substr(comma + 1), y)) {
       why = "\"" + words[k] + "\" is not a point X,Y";
+      return false;
+    }
+    if (!isUsableCoordinate(x) || !isUsableCoordinate(y)) {
+      why = "\"" + words[k] + "\": " + unusableCoordinateWords();
       return false;
     }
     points.push_back(Vec2(x, y));

@@ -21,6 +21,7 @@
 #include "numerics/number_text.h"
 #include "numerics/progress.h"
 #include "numerics/staged_file.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
@@ -71,12 +72,14 @@ bool buildLoadedPatch(Workbench& workbench, int patch) {
 }
 
 // Reads the base grid named by a "basegeo" element into the last patch's base geometry and places
-// the patch on it. A file that cannot be read leaves the patch flat.
+// the patch on it. A file that cannot be read leaves the patch flat; a missing one is reported.
 bool readLoadedBaseGeometry(Workbench& workbench, const std::string& path) {
   Scene& scene = *workbench.scene;
   if (scene.meshes.empty() || scene.baseGeometries.size() != scene.meshes.size()) return false;
   BaseGrid& grid = *scene.baseGeometries.back();
-  if (!readBaseGrid(grid, path)) return false;
+  const BaseGridRead read = readBaseGrid(grid, path);
+  if (read == BaseGridRead::Missing) reportMissingFile(path);
+  if (read != BaseGridRead::Read) return false;
   CSheetMesh& mesh = *scene.meshes.back();
   mesh.baseGrid = &grid;
   applyBase(mesh);
@@ -196,9 +199,7 @@ class ProjectLoader {
     }
     if (element.tag == "basegeo") {
       const std::string file = joinStored(folder_, firstToken(element.content));
-      if (readLoadedBaseGeometry(workbench_, file)) return true;
-      reportMissingFile(file);
-      return false;
+      return readLoadedBaseGeometry(workbench_, file);
     }
     return true;  // "reso" is already in force; "shapefile" and "foldfile" mean nothing here
   }
@@ -238,11 +239,10 @@ class ProjectLoader {
 }  // namespace
 
 bool loadProject(Workbench& workbench, const std::string& path) {
-  std::ifstream in(nativePath(path), std::ios::in | std::ios::binary);
-  if (!in.is_open()) {
-    console().errf("Failed to open file: %s\n", path.c_str());
-    return false;
-  }
+  std::ifstream in;
+  const TextFileOpen opened = openTextFile(nativePath(path), in);
+  if (opened == TextFileOpen::Missing) console().errf("Failed to open file: %s\n", path.c_str());
+  if (opened != TextFileOpen::Opened) return false;
   if (!beginsLikeProject(in)) {
     console().errf("not a project file: %s\n", path.c_str());
     return false;

@@ -1,5 +1,6 @@
 #include "files/sketch_file.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -7,6 +8,7 @@
 
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
@@ -30,10 +32,14 @@ class NumberReader {
   bool number(double& value, const char* what) {
     std::string token;
     if (!next(token, what)) return false;
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    if (end != token.c_str() + token.size() || !std::isfinite(value))
+    // Independent of the locale: a sketch file reads the same in every country.
+    const char* first = token.c_str() + (token.size() > 1 && token[0] == '+' && token[1] != '-');
+    const auto result = std::from_chars(first, token.c_str() + token.size(), value);
+    if (result.ptr != token.c_str() + token.size() ||
+        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
       return fail(std::string("bad ") + what + " \"" + token + "\"");
+    if (result.ec != std::errc() || !isUsableCoordinate(value))
+      return fail(std::string("bad ") + what + " \"" + token + "\": " + unusableCoordinateWords());
     return true;
   }
 
@@ -68,8 +74,15 @@ class NumberReader {
 }  // namespace
 
 SketchReadStatus readSketch(Scene& scene, const std::string& path) {
-  std::ifstream in(path);
-  if (!in.is_open()) return SketchReadStatus::CannotOpen;
+  std::ifstream in;
+  switch (openTextFile(path, in, std::ios::in)) {
+    case TextFileOpen::Missing:
+      return SketchReadStatus::CannotOpen;
+    case TextFileOpen::NotRegular:
+      return SketchReadStatus::Malformed;
+    case TextFileOpen::Opened:
+      break;
+  }
   in.imbue(std::locale::classic());
   NumberReader reader(in);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "numerics/console.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
@@ -36,9 +37,9 @@ class TokenReader {
   size_t pos_ = 0;
 };
 
-bool badFile(const std::string& path, const std::string& why) {
+BaseGridRead badFile(const std::string& path, const std::string& why) {
   console().errf("Bad base grid file %s: %s\n", path.c_str(), why.c_str());
-  return false;
+  return BaseGridRead::Malformed;
 }
 
 }  // namespace
@@ -59,9 +60,16 @@ bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
   return formatBaseGrid(grid, text) && saveNumberText(text, path, ConsoleStream::Out);
 }
 
-bool readBaseGrid(BaseGrid& grid, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+BaseGridRead readBaseGrid(BaseGrid& grid, const std::string& path) {
+  std::ifstream in;
+  switch (openTextFile(path, in)) {
+    case TextFileOpen::Missing:
+      return BaseGridRead::Missing;
+    case TextFileOpen::NotRegular:
+      return BaseGridRead::Malformed;
+    case TextFileOpen::Opened:
+      break;
+  }
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string text = buffer.str();
@@ -75,15 +83,17 @@ bool readBaseGrid(BaseGrid& grid, const std::string& path) {
     std::vector<Vec3> row;
     for (long long j = 0; j < columns; ++j) {
       Vec3 p;
+      const std::string where = "point " + std::to_string(j) + " of row " + std::to_string(i);
       if (!tokens.next(p.x()) || !tokens.next(p.y()) || !tokens.next(p.z()))
-        return badFile(path,
-                       "point " + std::to_string(j) + " of row " + std::to_string(i) + " missing or not a number");
+        return badFile(path, where + " missing or not a number");
+      if (!isUsableCoordinate(p.x()) || !isUsableCoordinate(p.y()) || !isUsableCoordinate(p.z()))
+        return badFile(path, where + ": " + unusableCoordinateWords());
       row.push_back(p);
     }
     read.push_back(std::move(row));
   }
   grid = std::move(read);
-  return true;
+  return BaseGridRead::Read;
 }
 
 }  // namespace corvane

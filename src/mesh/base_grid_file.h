@@ -19,10 +19,14 @@ bool formatBaseGrid(const BaseGrid& grid, NumberText& text);
 // returns false when the file cannot be written. Nothing is written on failure.
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path);
 
-// Reads the base-grid file at `path` into `grid` (any white space between numbers). False without
-// a message when the file cannot be opened; false with "Bad base grid file <path>: <why>" on the
-// error stream when it has fewer than two rows or columns, a number that cannot be read, or fewer
-// points than its counts promise. `grid` is changed only on success.
-bool readBaseGrid(BaseGrid& grid, const std::string& path);
+enum class BaseGridRead { Read, Missing, Malformed };
+
+// Reads the base-grid file at `path` into `grid` (any white space between numbers). Missing, without
+// a message, when the file does not exist or cannot be opened; Malformed, with "Bad base grid file
+// <path>: <why>" on the error stream, when it has fewer than two rows or columns, a number that
+// cannot be read or is not finite or beyond ±1e15, or fewer points than its counts promise (and
+// with "<path> is not a regular file" for a device, pipe or folder). `grid` is changed only on
+// success.
+BaseGridRead readBaseGrid(BaseGrid& grid, const std::string& path);
 
 }  // namespace corvane

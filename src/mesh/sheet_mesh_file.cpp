@@ -7,11 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 #include "mesh/obj_text.h"
 #include "mesh/quiet_openmesh_errors.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
@@ -19,8 +21,21 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
+// What a number that does not fit a double stands for: 0 when it is too small (a negative
+// exponent, or no digit but 0 before the point), else an infinity of its sign.
+double outOfRangeValue(std::string_view token) {
+  const size_t exponent = token.find_first_of("eE");
+  if (exponent != std::string_view::npos) {
+    if (exponent + 1 < token.size() && token[exponent + 1] == '-') return 0;
+  } else if (token.substr(0, token.find('.')).find_first_of("123456789") == std::string_view::npos) {
+    return 0;
+  }
+  return token.front() == '-' ? -INFINITY : INFINITY;
+}
+
 // Reads a number at `pos` (after blanks when `skipBlanks`), locale-independent, with an optional
-// leading '+'. Advances `pos` past it on success.
+// leading '+'. Advances `pos` past it on success. A number too large for a double reads as
+// infinite, to be refused as such.
 bool readNumber(const std::string& line, size_t& pos, double& value, bool skipBlanks) {
   size_t p = pos;
   if (skipBlanks)
@@ -30,7 +45,10 @@ bool readNumber(const std::string& line, size_t& pos, double& value, bool skipBl
     if (p < line.size() && line[p] == '-') return false;
   }
   const auto result = std::from_chars(line.data() + p, line.data() + line.size(), value);
-  if (result.ec != std::errc()) return false;
+  if (result.ec == std::errc::result_out_of_range)
+    value = outOfRangeValue(std::string_view(line.data() + p, static_cast<size_t>(result.ptr - (line.data() + p))));
+  else if (result.ec != std::errc())
+    return false;
   pos = static_cast<size_t>(result.ptr - line.data());
   return true;
 }
@@ -77,16 +95,19 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
   MeshFileCounts& c = counts ? *counts : local;
   c = MeshFileCounts();
   c.textured.assign(mesh.n_vertices(), 0);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  auto failed = [&path] {
     console().out("Read mesh " + path + " failed!\n");
     return false;
-  }
+  };
+  std::ifstream in;
+  if (openTextFile(path, in) != TextFileOpen::Opened) return failed();
   const QuietOpenMeshErrors quiet;  // refused faces are counted, not printed
   std::string line;
   std::vector<int> corners;
   std::vector<OpenMesh::VertexHandle> handles;
-  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+  int lineNumber = 1;
+  bool tooLong = false;
+  for (; readLine(in, line, tooLong); ++lineNumber) {
     size_t pos = 0;
     while (pos < line.size() && isBlank(line[pos])) ++pos;
     // A record kind is a word of its own: "v" needs a blank after it, "vt" and "f" a blank or
@@ -99,12 +120,20 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
       pos += 1;
       double xyz[3] = {0, 0, 0};
       for (double& value : xyz) readNumber(line, pos, value, true);
+      if (!isUsableCoordinate(xyz[0]) || !isUsableCoordinate(xyz[1]) || !isUsableCoordinate(xyz[2])) {
+        console().errf("%s line %d: %s\n", path.c_str(), lineNumber, unusableCoordinateWords());
+        return failed();
+      }
       mesh.addSheetVertex(Vec3(xyz[0], xyz[1], xyz[2]));
       c.textured.push_back(0);
     } else if (startsWith("vt", 2, true)) {
       pos += 2;
       double uv[2] = {0, 0};
       for (double& value : uv) readNumber(line, pos, value, true);
+      if (!isUsableCoordinate(uv[0]) || !isUsableCoordinate(uv[1])) {
+        console().errf("%s line %d: %s\n", path.c_str(), lineNumber, unusableCoordinateWords());
+        return failed();
+      }
       // Texture coordinates bind to vertices by order; one ahead of its vertex has nowhere to go.
       const size_t k = static_cast<size_t>(c.textureLines++);
       if (k < mesh.n_vertices()) {
@@ -114,8 +143,7 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
     } else if (startsWith("f", 1, true)) {
       if (!readCorners(line, pos + 1, mesh.n_vertices(), corners)) {
         console().errf("Error! Bad vertex reference in Line%d\n", lineNumber);
-        console().out("Read mesh " + path + " failed!\n");
-        return false;
+        return failed();
       }
       if (corners.empty()) continue;
       ++c.faceRecords;
@@ -135,10 +163,11 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
         if (!mesh.addSheetFace({handles[0], handles[k], handles[k + 1]}).is_valid()) ++c.refusedTriangles;
     }
   }
-  if (in.bad()) {
-    console().out("Read mesh " + path + " failed!\n");
-    return false;
+  if (tooLong) {
+    console().errf("%s line %d: longer than 1 MiB\n", path.c_str(), lineNumber);
+    return failed();
   }
+  if (in.bad()) return failed();
   for (OpenMesh::VertexHandle v : mesh.vertices()) mesh.vertexFoldId(v) = -1;
   for (OpenMesh::EdgeHandle e : mesh.edges()) mesh.edgeFoldId(e) = -1;
   console().out("Load model " + path + "  vn = " + std::to_string(mesh.n_vertices()) +

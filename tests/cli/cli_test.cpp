@@ -172,6 +172,30 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
   }
 }
 
+// Inputs that once crashed the tool, made it read one endless line or resample without end.
+TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
+  const std::string square = "--patch=0,0 4,0 4,4 0,4";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+  } cases[] = {
+      {"script from a device", {"--script", "/dev/zero"}, 2, "/dev/zero is not a regular file"},
+      {"project from a device", {"Load Shapes=/dev/zero"}, 1, "/dev/zero is not a regular file"},
+      {"model from a device", {"loadRelaxGridize=/dev/zero"}, 1, "/dev/zero is not a regular file"},
+      {"outline at 1e300", {"--patch=0,0 1e300,0 0,1e300"}, 2, "a number is not finite or beyond ±1e15"},
+      {"fold to 1e300", {square, "--fold=90 0.2 2,0 2,1e300"}, 2, "a number is not finite or beyond ±1e15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const CliRun run = runCli(dir.path(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
 TEST(Cli, ExportMakesTheFoldersItNeeds) {
   ScratchDir dir;
   const CliRun run = runCli(dir.path(), {"--patch=0,0 4,0 4,4 0,4", "Export2Obj=new/folder/bag.obj"});

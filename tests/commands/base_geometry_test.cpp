@@ -109,8 +109,8 @@ TEST(BaseGeometry, UnreadableBaseFileStopsTheLoadAndLeavesThePatchFlat) {
   ConsoleCapture capture;
   EXPECT_FALSE(loadProject(wb, (dir / "p.xml").string()));
   const std::string base = (dir / "shape2d" / "p_0.base").string();
-  EXPECT_EQ(capture.err(), "Bad base grid file " + base + ": 1 x 3 points (at least 2 x 2 needed)\nno file \"" + base +
-                               "\" detected\n");
+  // Malformed, not missing: one message.
+  EXPECT_EQ(capture.err(), "Bad base grid file " + base + ": 1 x 3 points (at least 2 x 2 needed)\n");
   ASSERT_EQ(wb.scene->meshes.size(), 1u);
   EXPECT_TRUE(wb.scene->meshes[0]->flatBase);
   EXPECT_TRUE(wb.scene->baseGeometries[0]->empty());
@@ -146,7 +146,7 @@ TEST(BaseGeometry, CreateBaseGridWritesTheSampleAndReportsAFileItCannotCreate) {
   Workbench wb;
   ASSERT_TRUE(command->run(wb, (dir / "c.base").string()));
   BaseGrid grid;
-  ASSERT_TRUE(readBaseGrid(grid, (dir / "c.base").string()));
+  ASSERT_EQ(readBaseGrid(grid, (dir / "c.base").string()), BaseGridRead::Read);
   EXPECT_EQ(grid.size(), 61u);
   EXPECT_EQ(grid[0].size(), 101u);
   EXPECT_EQ(capture.all(), "");
@@ -172,7 +172,7 @@ TEST(BaseGeometry, LoadRelaxGridizeWritesA31By51GridBesideTheModel) {
   ASSERT_NE(wb.auxMesh, nullptr);
   EXPECT_EQ(wb.auxMesh->n_vertices(), 35u);
   BaseGrid grid;
-  ASSERT_TRUE(readBaseGrid(grid, (dir / "roll.obj.base").string()));
+  ASSERT_EQ(readBaseGrid(grid, (dir / "roll.obj.base").string()), BaseGridRead::Read);
   ASSERT_EQ(grid.size(), 31u);
   ASSERT_EQ(grid[0].size(), 51u);
   // Relaxed toward its 6 x 4 layout: the grid's corners lie about as far apart as the layout's.
@@ -220,22 +220,28 @@ TEST(BaseGeometry, LoadRelaxGridizeRefusesAModelWithoutAUsableTextureLayout) {
   struct Case {
     const char* name;
     std::string obj;
-    std::string reason;  // after "<obj>: "
+    std::string reason;  // after "<obj>"
   };
   const std::string v = kTwoCellVertices, f = kTwoCellFaces;
   const Case cases[] = {
-      {"no vt", v + f, "no texture coordinates"},
+      {"no vt", v + f, ": no texture coordinates"},
       // Every corner names the one "vt"; it binds to vertex 0 alone.
       {"one shared vt", v + "vt 0.5 0.5\nf 1/1 2/1 5/1\nf 1/1 5/1 4/1\nf 2/1 3/1 6/1\nf 2/1 6/1 5/1\n",
-       "4 of 4 faces have corners without texture coordinates"},
-      {"vt all alike", v + repeated("vt 0.5 0.5\n", 6) + f, "4 of 4 faces have zero texture area"},
-      {"vt on a line", v + repeated("vt 0 0\nvt 1 0\nvt 2 0\n", 2) + f, "4 of 4 faces have zero texture area"},
-      {"vt not numbers", v + repeated("vt nan 0\n", 6) + f, "6 of 6 texture coordinates are not finite"},
-      // One infinite corner would stretch the sampled box without end.
-      {"one vt infinite", v + "vt 0 0\nvt 1 0\nvt inf 0\nvt 0 1\nvt 1 1\nvt 2 1\n" + f,
-       "1 of 6 texture coordinates are not finite"},
+       ": 4 of 4 faces have corners without texture coordinates"},
+      {"vt all alike", v + repeated("vt 0.5 0.5\n", 6) + f, ": 4 of 4 faces have zero texture area"},
+      {"vt on a line", v + repeated("vt 0 0\nvt 1 0\nvt 2 0\n", 2) + f, ": 4 of 4 faces have zero texture area"},
       {"vt of the first three vertices only", v + "vt 0 0\nvt 1 0\nvt 2 0\n" + f,
-       "4 of 4 faces have corners without texture coordinates"},
+       ": 4 of 4 faces have corners without texture coordinates"},
+      // Refused as the file is read: one infinite corner would stretch the sampled box without
+      // end, and a span of 2e308 overflowed the texture-space index.
+      {"vt not numbers", v + repeated("vt nan 0\n", 6) + f, " line 7: a number is not finite or beyond ±1e15"},
+      {"one vt infinite", v + "vt 0 0\nvt 1 0\nvt inf 0\nvt 0 1\nvt 1 1\nvt 2 1\n" + f,
+       " line 9: a number is not finite or beyond ±1e15"},
+      {"vt spanning the doubles", v + "vt 0 0\nvt 1 0\nvt 1e308 0\nvt -1e308 1\nvt 1 1\nvt 2 1\n" + f,
+       " line 9: a number is not finite or beyond ±1e15"},
+      {"vt beyond a double", v + "vt 0 0\nvt 1 1e999\nvt 2 0\nvt 0 1\nvt 1 1\nvt 2 1\n" + f,
+       " line 8: a number is not finite or beyond ±1e15"},
+      {"a line over 1 MiB", v + "# " + std::string(size_t(1) << 20, 'x') + "\n" + f, " line 7: longer than 1 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,7 +251,7 @@ TEST(BaseGeometry, LoadRelaxGridizeRefusesAModelWithoutAUsableTextureLayout) {
     Workbench wb;
     ConsoleCapture capture;
     EXPECT_FALSE(loadRelaxGridize(wb, obj));
-    EXPECT_EQ(capture.err(), obj + ": " + c.reason + "\n");
+    EXPECT_EQ(capture.err(), obj + c.reason + "\n");
     EXPECT_FALSE(fs::exists(obj + ".base"));
   }
 }
@@ -320,7 +326,7 @@ TEST(BaseGeometry, LoadRelaxGridizeWritesNoPointThatIsNotFinite) {
   Workbench wb;
   ConsoleCapture capture;
   EXPECT_FALSE(loadRelaxGridize(wb, obj));
-  EXPECT_EQ(capture.err(), obj + ": 1 of 6 vertices are not finite after the relaxation\n");
+  EXPECT_EQ(capture.err(), obj + " line 6: a number is not finite or beyond ±1e15\n");
   EXPECT_FALSE(fs::exists(obj + ".base"));
 }
 

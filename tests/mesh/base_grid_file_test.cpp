@@ -53,7 +53,7 @@ TEST(BaseGridFile, WrittenGridReadsBackToSixDigits) {
   ASSERT_TRUE(writeBaseGridFile(grid, (dir / "g.base").string()));
   EXPECT_EQ(readFile(dir / "g.base"), "2 3\n1.23457 -2 3e-07\n0 0 0\n1e+09 2 3\n-0.5 0.25 1\n7 8 9\n4 5 6\n");
   BaseGrid read;
-  ASSERT_TRUE(readBaseGrid(read, (dir / "g.base").string()));
+  ASSERT_EQ(readBaseGrid(read, (dir / "g.base").string()), BaseGridRead::Read);
   ASSERT_EQ(read.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     ASSERT_EQ(read[i].size(), 3u);
@@ -65,7 +65,7 @@ TEST(BaseGridFile, ReaderAcceptsAnyWhiteSpace) {
   ScratchDir dir;
   writeFile(dir / "w.base", "  2\t2 0 0 0\n\n1 0 0\r\n 0 1 0   0 +1 1e0");
   BaseGrid grid;
-  ASSERT_TRUE(readBaseGrid(grid, (dir / "w.base").string()));
+  ASSERT_EQ(readBaseGrid(grid, (dir / "w.base").string()), BaseGridRead::Read);
   EXPECT_EQ(grid, (BaseGrid{{Vec3(0, 0, 0), Vec3(1, 0, 0)}, {Vec3(0, 1, 0), Vec3(0, 1, 1)}}));
 }
 
@@ -93,7 +93,7 @@ TEST(BaseGridFile, MeshSavesItsGridAndReportsAFileItCannotCreate) {
   grid = cylinderSampleGrid();
   EXPECT_TRUE(mesh.saveBaseGrid((dir / "c.base").string()));
   BaseGrid read;
-  ASSERT_TRUE(readBaseGrid(read, (dir / "c.base").string()));
+  ASSERT_EQ(readBaseGrid(read, (dir / "c.base").string()), BaseGridRead::Read);
   EXPECT_EQ(read.size(), 61u);
   const std::string missing = (dir / "no-such-folder" / "c.base").string();
   EXPECT_FALSE(mesh.saveBaseGrid(missing));
@@ -116,6 +116,11 @@ TEST(BaseGridFile, FilesThatCannotCarryAGridAreRefusedByName) {
       {"number with junk", "2 2\n0 0 0\n1 0 0x\n0 1 0\n1 1 0\n", "point 1 of row 0 missing or not a number"},
       {"fewer points than counted", "2 2\n0 0 0\n1 0 0\n0 1 0\n", "point 1 of row 1 missing or not a number"},
       {"count the file cannot hold", "100000000 100000000\n0 0 0\n", "point 1 of row 0 missing or not a number"},
+      {"nan", "2 2\n0 0 0\n1 0 0\n0 nan 0\n1 1 0\n", "point 0 of row 1: a number is not finite or beyond ±1e15"},
+      {"inf", "2 2\n0 0 0\n1 0 -inf\n0 1 0\n1 1 0\n", "point 1 of row 0: a number is not finite or beyond ±1e15"},
+      {"near the largest double", "2 2\n0 0 0\n1 0 0\n0 1 0\n1e308 1 0\n",
+       "point 1 of row 1: a number is not finite or beyond ±1e15"},
+      {"beyond a double", "2 2\n1e999 0 0\n1 0 0\n0 1 0\n1 1 0\n", "point 0 of row 0 missing or not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -125,14 +130,25 @@ TEST(BaseGridFile, FilesThatCannotCarryAGridAreRefusedByName) {
     BaseGrid grid = {{Vec3(5, 5, 5), Vec3(6, 6, 6)}, {Vec3(7, 7, 7), Vec3(8, 8, 8)}};
     const BaseGrid before = grid;
     ConsoleCapture capture;
-    EXPECT_FALSE(readBaseGrid(grid, path));
+    EXPECT_EQ(readBaseGrid(grid, path), BaseGridRead::Malformed);
     EXPECT_EQ(grid, before);
     EXPECT_EQ(capture.err(), "Bad base grid file " + path + ": " + c.why + "\n");
   }
   BaseGrid grid;
   ConsoleCapture capture;
-  EXPECT_FALSE(readBaseGrid(grid, "/no/such/file.base"));
+  EXPECT_EQ(readBaseGrid(grid, "/no/such/file.base"), BaseGridRead::Missing);
   EXPECT_EQ(capture.all(), "");
+}
+
+// A device never ends its first line: only regular files are read.
+TEST(BaseGridFile, OnlyRegularFilesAreRead) {
+  for (const char* path : {"/dev/zero", "/tmp"}) {
+    SCOPED_TRACE(path);
+    BaseGrid grid;
+    ConsoleCapture capture;
+    EXPECT_EQ(readBaseGrid(grid, path), BaseGridRead::Malformed);
+    EXPECT_EQ(capture.err(), std::string(path) + " is not a regular file\n");
+  }
 }
 
 }  // namespace

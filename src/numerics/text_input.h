@@ -1,0 +1,33 @@
+#pragma once
+// Reading the text files a designer brings in, whoever made them: only regular files are opened
+// (a device or a pipe could feed one endless line), lines are read up to a limit, and numbers are
+// taken as coordinates only while they are finite and small enough that products of a few of them
+// stay finite.
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+namespace corvane {
+
+constexpr size_t kLongestLine = size_t(1) << 20;  // 1 MiB
+constexpr double kLargestCoordinate = 1e15;
+
+enum class TextFileOpen { Opened, Missing, NotRegular };
+
+// Opens `path` for reading when it names a regular file (following links). For anything else
+// prints "<path> is not a regular file" and returns NotRegular; for a file that does not exist or
+// cannot be opened returns Missing and prints nothing, leaving that message to the caller.
+TextFileOpen openTextFile(const std::string& path, std::ifstream& in,
+                          std::ios::openmode mode = std::ios::in | std::ios::binary);
+
+// As std::getline, reading at most kLongestLine characters: false at the end of the stream or
+// when the line is longer, which sets `tooLong` (the rest of the stream is left unread).
+bool readLine(std::istream& in, std::string& line, bool& tooLong);
+
+inline bool isUsableCoordinate(double value) { return std::isfinite(value) && std::abs(value) <= kLargestCoordinate; }
+
+// "a number is not finite or beyond ±1e15", the words every reader uses for a refused number.
+const char* unusableCoordinateWords();
+
+}  // namespace corvane
