@@ -99,7 +99,7 @@ bool addPatch(Workbench& workbench, const Polyline& corners) {
   scene.reso = workbench.sheetParams.meshReso;
   Polyline outline = corners;
   outline.push_back(corners.front());
-  resamplePolyline(scene.reso, outline);
+  if (!resamplePolyline(scene.reso, outline)) return false;
   outline.pop_back();
   const WindowToDesign same = [](const Vec2& point) { return point; };
   return createPatchFromStroke(outline, same, scene, workbench.sheetParams) > 0;

@@ -121,7 +121,8 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
       console().errf("Fold stroke %lld of %s has fewer than two points: dropped\n", i, path.c_str());
       continue;
     }
-    resampleFoldStroke(stroke, scene.reso);
+    if (!resampleFoldStroke(stroke, scene.reso))
+      return malformed("fold stroke " + std::to_string(i) + " would need more than 1e7 points at this mesh reso");
     strokes.push_back(std::move(stroke));
   }
 

@@ -1,6 +1,7 @@
 #include "meshing/patch_sheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "mesh/apply_base.h"
@@ -75,10 +76,21 @@ int installSheet(Scene& scene, int patch, const Triangulator& triangulator, cons
   return static_cast<int>(scene.meshes.back()->n_vertices());
 }
 
+// False, with a message naming a mesh reso that fits, when `triangles` is beyond kMostTriangles.
+bool fitsTheTriangleBudget(double triangles, int patch, double reso) {
+  if (!(triangles > kMostTriangles)) return true;
+  console().errf(
+      "patch %d would need about %.3g triangles at mesh reso %g (at most %.3g): a mesh reso of %.3g or more "
+      "fits\n",
+      patch, triangles, reso, kMostTriangles, reso * std::sqrt(triangles / kMostTriangles) * 1.01);
+  return false;
+}
+
 // Triangulates and installs; on failure reports it and leaves the scene's lists consistent.
 int triangulateAndInstall(Scene& scene, int patch, Triangulator& triangulator, const SheetParams& params) {
   if (!triangulator.compute()) {
-    console().err("Constrained Delaunay triangulation failed!!!\n");
+    if (fitsTheTriangleBudget(triangulator.estimatedTriangles(), patch, scene.reso))
+      console().err("Constrained Delaunay triangulation failed!!!\n");
     if (patch >= static_cast<int>(scene.meshes.size())) removePatchEntries(scene, patch);
     return 0;
   }
@@ -176,6 +188,14 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
     console().err("an outline needs at least three points\n");
     return 0;
   }
+  // Before anything that grows with the outline's size: a patch that could never be meshed.
+  double twiceArea = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2& a = outline[i];
+    const Vec2& b = outline[(i + 1) % outline.size()];
+    twiceArea += a.x() * b.y() - a.y() * b.x();
+  }
+  if (!fitsTheTriangleBudget(std::abs(twiceArea) / triangleAreaBound(scene.reso), patch, scene.reso)) return 0;
   if (polylineCrossesItself(outline, true)) {
     console().err("the outline crosses itself: draw it as one loop that does not touch itself\n");
     return 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -129,7 +130,10 @@ std::vector<Vec2> snapNearDuplicates(const std::vector<Vec2>& points) {
 
 double triangleAreaBound(double reso) {
   const float r = static_cast<float>(reso);
-  return static_cast<double>(0.7f * r * r);
+  const float bound = 0.7f * r * r;
+  // A resolution so fine that its bound underflows still bounds the area (and is refused as such).
+  if (reso > 0 && !(bound > 0)) return static_cast<double>(std::numeric_limits<float>::denorm_min());
+  return static_cast<double>(bound);
 }
 
 Triangulator::Triangulator() = default;
@@ -160,6 +164,7 @@ void Triangulator::addHole(const Vec2& seed) { holes_.push_back(seed); }
 
 bool Triangulator::compute() {
   result_ = TriangulationResult();
+  estimatedTriangles_ = 0;
   try {
     Cdt cdt;
     std::vector<Cdt::Vertex_handle> inputVertices(points_.size());
@@ -200,6 +205,16 @@ bool Triangulator::compute() {
     for (const Vec2& hole : holes_) seeds.emplace_back(hole.x(), hole.y());
 
     if (maxArea_ > 0) {
+      // Refined faces average about half the bound; refuse before refining what would not fit.
+      markDomain(cdt, seeds);
+      double area = 0;
+      for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face)
+        if (face->is_in_domain()) area += faceArea(face);
+      estimatedTriangles_ = 2 * area / maxArea_;
+      if (!(estimatedTriangles_ <= kMostTriangles)) {
+        result_ = TriangulationResult();
+        return false;
+      }
       // The mesher never splits a segment, so it leaves faces whose circumcentre would encroach
       // on one; those get their centroid inserted until every face meets the bound.
       for (int round = 0; round < 64; ++round) {

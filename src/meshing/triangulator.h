@@ -27,8 +27,12 @@ class Triangulator {
   void setMaxArea(double area) { maxArea_ = area; }
 
   // Triangulates the input. Returns false (nothing is printed) when the triangulation fails or
-  // yields no triangle; the result is then empty.
+  // yields no triangle, or when the area bound would ask for more than kMostTriangles (see
+  // estimatedTriangles); the result is then empty.
   bool compute();
+  // About how many triangles the last compute's area bound asked for: 0 before the estimate was
+  // made. Above kMostTriangles compute refused to refine.
+  double estimatedTriangles() const { return estimatedTriangles_; }
   const TriangulationResult& result() const { return result_; }
 
  private:
@@ -38,10 +42,15 @@ class Triangulator {
   std::vector<int> segmentMarkers_;
   std::vector<Vec2> holes_;
   double maxArea_ = 0;
+  double estimatedTriangles_ = 0;
   TriangulationResult result_;
 };
 
 // The bound a triangulation at resolution `reso` works to: 0.7 reso^2, in single precision.
 double triangleAreaBound(double reso);
+
+// The most triangles a patch may be meshed into: far beyond any design (a million triangles fold in
+// about a minute), well before memory runs out.
+constexpr double kMostTriangles = 5e6;
 
 }  // namespace corvane

@@ -37,8 +37,13 @@ void resampleStrokePoints(double reso, FoldStroke& stroke) {
   updateFoldNormals(stroke);
 }
 
-void resampleFoldStroke(FoldStroke& stroke, double reso) {
-  if (!(reso > 0) || stroke.points.empty()) return;
+bool resampleFoldStroke(FoldStroke& stroke, double reso) {
+  if (!(reso > 0) || stroke.points.empty()) return true;
+  const Polyline& p = stroke.points;
+  double points = static_cast<double>(p.size());
+  for (size_t j = 0; j < p.size(); ++j)
+    if (j + 1 < p.size() || stroke.closed) points += std::floor((p[(j + 1) % p.size()] - p[j]).norm() / reso);
+  if (!(points <= kMostResampledPoints)) return false;
   const Polyline source = stroke.points;
   Polyline& out = stroke.points;
   out.clear();
@@ -48,6 +53,7 @@ void resampleFoldStroke(FoldStroke& stroke, double reso) {
   }
   out.push_back(source.back());
   if (stroke.closed) appendSegment(out, source.back(), source.front(), reso);
+  return true;
 }
 
 }  // namespace corvane

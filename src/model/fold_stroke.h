@@ -24,7 +24,8 @@ void resampleStrokePoints(double reso, FoldStroke& stroke);
 
 // As a sketch file is read: inserts evenly spaced points so that no segment is much longer than `reso`: a segment of
 // length L gets floor(L / reso) - 1 interior points; a closed stroke's closing segment too.
-// Nothing happens when `reso` is not positive.
-void resampleFoldStroke(FoldStroke& stroke, double reso);
+// Nothing happens when `reso` is not positive. False, changing nothing, when that would make more
+// than kMostResampledPoints points.
+bool resampleFoldStroke(FoldStroke& stroke, double reso);
 
 }  // namespace corvane

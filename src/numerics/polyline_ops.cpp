@@ -25,22 +25,41 @@ void appendCutPoints(const Vec2& from, const Vec2& to, double reso, Polyline& ou
   for (double g = 1; g < pieces; ++g) out.push_back(from + g * step);
 }
 
+// Refuses, with the message, a resampling of `length` into more than kMostResampledPoints points.
+bool withinPointBudget(double pieces, double length, double reso) {
+  if (pieces <= kMostResampledPoints) return true;
+  console().errf("a stroke of length %g at resolution %g would need %.3g points (at most %.3g)\n", length, reso, pieces,
+                 kMostResampledPoints);
+  return false;
+}
+
 }  // namespace
 
-void resamplePolyline(double reso, Polyline& polyline) {
-  if (!(reso > 0) || polyline.size() < 2) return;
+bool resamplePolyline(double reso, Polyline& polyline) {
+  if (!(reso > 0) || polyline.size() < 2) return true;
+  double pieces = 0, length = 0;
+  for (size_t i = 1; i < polyline.size(); ++i) {
+    const double segment = (polyline[i] - polyline[i - 1]).norm();
+    length += segment;
+    pieces += resamplePieces(segment, reso);
+  }
+  if (!withinPointBudget(pieces, length, reso)) return false;
   Polyline resampled{polyline.front()};
   for (size_t i = 1; i < polyline.size(); ++i) {
     appendCutPoints(polyline[i - 1], polyline[i], reso, resampled);
     resampled.push_back(polyline[i]);
   }
   polyline = std::move(resampled);
+  return true;
 }
 
-void resampleClosingSegment(double reso, Polyline& polyline) {
-  if (!(reso > 0) || polyline.size() < 2) return;
+bool resampleClosingSegment(double reso, Polyline& polyline) {
+  if (!(reso > 0) || polyline.size() < 2) return true;
   const Vec2 from = polyline.back(), to = polyline.front();
+  const double length = (to - from).norm();
+  if (!withinPointBudget(resamplePieces(length, reso), length, reso)) return false;
   appendCutPoints(from, to, reso, polyline);
+  return true;
 }
 
 bool isCorner(const Polyline& loop, int j) {

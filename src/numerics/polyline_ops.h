@@ -9,13 +9,18 @@ namespace corvane {
 // where a piece may exceed `reso` by the rounding of six-digit file numbers (1e-4 relative).
 double resamplePieces(double length, double reso);
 
+// The most points one resampling may make: a stroke that would need more is left as it is, with
+// "a stroke of length L at resolution R would need N points (at most 1e+07)" on the error stream.
+constexpr double kMostResampledPoints = 1e7;
+
 // Splits every segment longer than `reso` into resamplePieces equal pieces; no point is removed.
-// Nothing happens when `reso` is not positive.
-void resamplePolyline(double reso, Polyline& polyline);
+// Nothing happens when `reso` is not positive. False, changing nothing, when the result would
+// have more than kMostResampledPoints points (or the length is not finite).
+bool resamplePolyline(double reso, Polyline& polyline);
 
 // As resamplePolyline for the closing segment of a closed polyline (from its last point back to
 // its first): the interior points are appended; the first point is not repeated.
-void resampleClosingSegment(double reso, Polyline& polyline);
+bool resampleClosingSegment(double reso, Polyline& polyline);
 
 // Vertex j of a closed loop is a corner when its inner angle is below 120 degrees. A vertex with
 // a zero-length neighbour segment is no corner.

@@ -186,6 +186,12 @@ TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
       {"model from a device", {"loadRelaxGridize=/dev/zero"}, 1, "/dev/zero is not a regular file"},
       {"outline at 1e300", {"--patch=0,0 1e300,0 0,1e300"}, 2, "a number is not finite or beyond ±1e15"},
       {"fold to 1e300", {square, "--fold=90 0.2 2,0 2,1e300"}, 2, "a number is not finite or beyond ±1e15"},
+      {"outline at 1e15", {"--patch=0,0 1e15,0 0,1e15"}, 1, "would need 1.71e+16 points (at most 1e+07)"},
+      {"resolution of 1e-300", {"--set", "mesh reso=1e-300", square}, 1, "points (at most 1e+07)"},
+      {"10,000 units at the default resolution",
+       {"--patch=0,0 10000,0 10000,10000 0,10000"},
+       1,
+       "patch 0 would need about 7.14e+09 triangles at mesh reso 0.2 (at most 5e+06): a mesh reso of 7.63 or more fits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -134,6 +134,7 @@ TEST(SketchFile, MalformedFilesFailWithoutAddingAPatch) {
       {"fold point at 1e300", "1 1 0\n3\n0 0\n1 0\n0 1\n2 45 0.5\n0 0\n0 1e300\n"},
       {"not a number", "1 0 0\n3\n0 0\nnan 0\n0 1\n"},
       {"beyond a double", "1 0 0\n3\n0 0\n1e999 0\n0 1\n"},
+      {"fold point at 1e9", "1 1 0\n3\n0 0\n1 0\n0 1\n2 45 0.5\n0 0\n0 1e9\n"},
       {"fold header cut", "0 1 0\n2 45\n"},
       {"arc cut", "0 0 1\n2 0 0 1\n"},
   };
