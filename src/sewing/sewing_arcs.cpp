@@ -3,6 +3,7 @@
 #include "fold/deformation.h"
 #include "mesh/sheet_mesh.h"
 #include "model/scene.h"
+#include "model/sketch_selection.h"
 #include "numerics/console.h"
 #include "params/sheet_params.h"
 #include "sewing/sewing.h"
@@ -11,8 +12,7 @@ namespace corvane {
 
 bool addSewingArc(const std::vector<int>& pickedVertices, Scene& scene, const SheetParams& params) {
   const int patch = scene.selectedPatch;
-  if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || patch >= static_cast<int>(scene.sewingArcs.size()))
-    return false;
+  if (!requireSelectedPatch(scene) || patch >= static_cast<int>(scene.sewingArcs.size())) return false;
   CSheetMesh& mesh = *scene.meshes[patch];
   for (int vertex : pickedVertices)
     if (vertex < 0 || vertex >= static_cast<int>(mesh.n_vertices())) {

@@ -161,6 +161,7 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
        1,
        "Failed to save file to : "},
       {"sew optimisation without a patch", {"doSewOptimize", "Export2Obj=out.obj"}, 1, "no patch selected"},
+      {"sewing without a patch", {"--sew=0 1", "Export2Obj=out.obj"}, 1, "no patch selected"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,7 +192,8 @@ TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
       {"10,000 units at the default resolution",
        {"--patch=0,0 10000,0 10000,10000 0,10000"},
        1,
-       "patch 0 would need about 7.14e+09 triangles at mesh reso 0.2 (at most 5e+06): a mesh reso of 7.63 or more fits"},
+       "patch 0 would need about 7.14e+09 triangles at mesh reso 0.2 (at most 5e+06): a mesh reso of 7.63 or more "
+       "fits"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
