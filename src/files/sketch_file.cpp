@@ -1,5 +1,6 @@
 #include "files/sketch_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/polyline_ops.h"
 #include "numerics/text_input.h"
 
 namespace corvane {
@@ -119,6 +121,11 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
     }
     if (stroke.points.size() < 2) {
       console().errf("Fold stroke %lld of %s has fewer than two points: dropped\n", i, path.c_str());
+      continue;
+    }
+    // A loop reaching out of the patch would take the outside into the patch's mesh.
+    if (stroke.closed && !closedStrokeStaysInRegion(stroke.points, loops, std::max(scene.reso, 1e-6) / 2)) {
+      console().errf("Fold stroke %lld of %s is a loop that leaves its patch: dropped\n", i, path.c_str());
       continue;
     }
     if (!resampleFoldStroke(stroke, scene.reso))

@@ -165,4 +165,20 @@ bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& lo
   return false;
 }
 
+bool closedStrokeStaysInRegion(const Polyline& stroke, const std::vector<Polyline>& loops, double tolerance) {
+  if (loops.empty() || loops[0].empty()) return false;
+  const double squaredTolerance = tolerance * tolerance;
+  auto staysIn = [&](const Vec2& q) {
+    for (const Polyline& loop : loops)
+      if (nearestSegment(loop, q, true, squaredTolerance).index >= 0) return true;  // on the border
+    for (size_t l = 1; l < loops.size(); ++l)
+      if (insideLoop(loops[l], q)) return false;
+    return insideLoop(loops[0], q);
+  };
+  const size_t n = stroke.size();
+  for (size_t i = 0; i < n; ++i)
+    if (!staysIn(stroke[i]) || !staysIn((stroke[i] + stroke[(i + 1) % n]) / 2)) return false;
+  return true;
+}
+
 }  // namespace corvane

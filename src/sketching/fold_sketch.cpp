@@ -48,6 +48,13 @@ bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, cons
     resetSnapPairs(scene);
     return false;
   }
+  // A loop reaching out of the patch would take the outside into the patch's mesh.
+  if (closed && !points.empty() &&
+      !closedStrokeStaysInRegion(points, scene.outlines[patch], std::max(scene.reso, 1e-6) / 2)) {
+    console().errf("a closed fold must lie inside its patch: this one leaves patch %d\n", patch);
+    resetSnapPairs(scene);
+    return false;
+  }
   auto& strokes = scene.folds[patch];
   strokes.emplace_back();
   strokes.back().points = std::move(points);

@@ -162,6 +162,10 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
        "Failed to save file to : "},
       {"sew optimisation without a patch", {"doSewOptimize", "Export2Obj=out.obj"}, 1, "no patch selected"},
       {"sewing without a patch", {"--sew=0 1", "Export2Obj=out.obj"}, 1, "no patch selected"},
+      {"closed fold leaving the patch",
+       {square, "--fold=90 0.2 closed 1,1 6,1 6,3 1,3", "Export2Obj=out.obj"},
+       1,
+       "a closed fold must lie inside its patch: this one leaves patch 0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

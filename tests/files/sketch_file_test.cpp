@@ -163,6 +163,23 @@ TEST(SketchFile, StrokeWithFewerThanTwoPointsIsDropped) {
   EXPECT_NE(capture.err().find("Fold stroke 1 of"), std::string::npos);
 }
 
+// A loop reaching out of its patch would grow the patch's mesh over the loop.
+TEST(SketchFile, ClosedFoldsMustStayInTheirPatch) {
+  const std::string square = "1 1 0\n4\n0 0\n4 0\n4 4\n0 4\n";
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside);
+    ConsoleCapture capture;
+    ScratchDir dir;
+    bool ok = false;
+    const std::string loop = inside ? "5 90 0.2\n1 1\n3 1\n3 3\n1 3\n1 1\n" : "5 90 0.2\n1 1\n6 1\n6 3\n1 3\n1 1\n";
+    const Scene scene = readSketchText(square + loop, 0.5, ok, capture, dir);
+    ASSERT_TRUE(ok) << capture.all();
+    EXPECT_EQ(scene.folds[0].size(), inside ? 1u : 0u);
+    EXPECT_EQ(capture.err().find("is a loop that leaves its patch: dropped") != std::string::npos, !inside)
+        << capture.err();
+  }
+}
+
 TEST(SketchFile, UnopenableFilesFailQuietly) {
   ConsoleCapture capture;
   Scene scene;
