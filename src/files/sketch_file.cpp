@@ -1,7 +1,6 @@
 #include "files/sketch_file.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -35,12 +34,10 @@ class NumberReader {
     std::string token;
     if (!next(token, what)) return false;
     // Independent of the locale: a sketch file reads the same in every country.
-    const char* first = token.c_str() + (token.size() > 1 && token[0] == '+' && token[1] != '-');
-    const auto result = std::from_chars(first, token.c_str() + token.size(), value);
-    if (result.ptr != token.c_str() + token.size() ||
-        (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+    const char* end = token.c_str() + token.size();
+    if (parseNumberText(token.c_str(), end, value) != end)
       return fail(std::string("bad ") + what + " \"" + token + "\"");
-    if (result.ec != std::errc() || !isUsableCoordinate(value))
+    if (!isUsableCoordinate(value))
       return fail(std::string("bad ") + what + " \"" + token + "\": " + unusableCoordinateWords());
     return true;
   }

@@ -25,7 +25,7 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
   if (rebuildInfluence) buildFoldInfluence(patch, params);
   if (params.trueFoldAngle) {
     // A drag keeps the scales its last exact fold found: the rescaling rounds are the release's.
-    const std::vector<double> scales = patch.bandScale;
+    const std::vector<double> scales = accuracy == RefoldAccuracy::Drag ? patch.bandScale : std::vector<double>();
     buildBandProfile(patch);
     if (accuracy == RefoldAccuracy::Drag && scales.size() == patch.bandScale.size()) patch.bandScale = scales;
   } else {

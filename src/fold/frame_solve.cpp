@@ -101,12 +101,12 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   const NormalMatrixBuilder& system = patch.frameSystem;
   PhasedCholeskySolver& solver = patch.frameSolver;
   Eigen::MatrixXd& solution = patch.frameSolution;
-  Eigen::MatrixXd last = solution;
+  Eigen::MatrixXd last = std::move(solution);
   const bool kept = !newStructure && solver.isAnalysed() && solver.refreshValues(system.values());
   bool ok = false;
-  if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && solution.rows() == freeCount) {
-    std::vector<Eigen::MatrixXd> earlier = {last};
-    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(patch.earlierFrameSolution);
+  if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && last.rows() == freeCount) {
+    std::vector<const Eigen::MatrixXd*> earlier = {&last};
+    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(&patch.earlierFrameSolution);
     solution = solver.bestStart(earlier, system.rhs());
     const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations);
     ok = iterations >= 0 && (iterations <= kDragRefactorAfter || solver.factor());

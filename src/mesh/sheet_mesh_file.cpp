@@ -4,10 +4,8 @@
 
 #include <OpenMesh/Core/System/omstream.hh>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
-#include <string_view>
 
 #include "mesh/obj_text.h"
 #include "mesh/quiet_openmesh_errors.h"
@@ -21,35 +19,15 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-// What a number that does not fit a double stands for: 0 when it is too small (a negative
-// exponent, or no digit but 0 before the point), else an infinity of its sign.
-double outOfRangeValue(std::string_view token) {
-  const size_t exponent = token.find_first_of("eE");
-  if (exponent != std::string_view::npos) {
-    if (exponent + 1 < token.size() && token[exponent + 1] == '-') return 0;
-  } else if (token.substr(0, token.find('.')).find_first_of("123456789") == std::string_view::npos) {
-    return 0;
-  }
-  return token.front() == '-' ? -INFINITY : INFINITY;
-}
-
-// Reads a number at `pos` (after blanks when `skipBlanks`), locale-independent, with an optional
-// leading '+'. Advances `pos` past it on success. A number too large for a double reads as
-// infinite, to be refused as such.
+// Reads a number at `pos` (after blanks when `skipBlanks`) as parseNumberText does. Advances `pos`
+// past it on success.
 bool readNumber(const std::string& line, size_t& pos, double& value, bool skipBlanks) {
   size_t p = pos;
   if (skipBlanks)
     while (p < line.size() && isBlank(line[p])) ++p;
-  if (p < line.size() && line[p] == '+') {
-    ++p;
-    if (p < line.size() && line[p] == '-') return false;
-  }
-  const auto result = std::from_chars(line.data() + p, line.data() + line.size(), value);
-  if (result.ec == std::errc::result_out_of_range)
-    value = outOfRangeValue(std::string_view(line.data() + p, static_cast<size_t>(result.ptr - (line.data() + p))));
-  else if (result.ec != std::errc())
-    return false;
-  pos = static_cast<size_t>(result.ptr - line.data());
+  const char* end = parseNumberText(line.data() + p, line.data() + line.size(), value);
+  if (!end) return false;
+  pos = static_cast<size_t>(end - line.data());
   return true;
 }
 

@@ -148,31 +148,31 @@ int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, d
   return -1;
 }
 
-Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<Eigen::MatrixXd>& candidates,
+Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<const Eigen::MatrixXd*>& candidates,
                                                 const Eigen::MatrixXd& b) const {
   if (candidates.empty()) return Eigen::MatrixXd::Zero(b.rows(), b.cols());
   const int k = static_cast<int>(candidates.size());
+  const Eigen::MatrixXd& first = *candidates.front();
   std::vector<Eigen::MatrixXd> products;
-  for (const Eigen::MatrixXd& c : candidates) {
-    if (c.rows() != n_ || c.cols() != b.cols() || b.rows() != n_) return candidates.front();
-    products.push_back(multiply(c));
+  for (const Eigen::MatrixXd* c : candidates) {
+    if (c->rows() != n_ || c->cols() != b.cols() || b.rows() != n_) return first;
+    products.push_back(multiply(*c));
   }
-  Eigen::MatrixXd start(n_, b.cols());
+  Eigen::MatrixXd start = first;
   for (int column = 0; column < b.cols(); ++column) {
     Eigen::MatrixXd gram(k, k);
     Eigen::VectorXd right(k);
     for (int p = 0; p < k; ++p) {
-      right(p) = candidates[p].col(column).dot(b.col(column));
-      for (int q = 0; q < k; ++q) gram(p, q) = candidates[p].col(column).dot(products[q].col(column));
+      right(p) = candidates[p]->col(column).dot(b.col(column));
+      for (int q = 0; q < k; ++q) gram(p, q) = candidates[p]->col(column).dot(products[q].col(column));
     }
     const Eigen::LDLT<Eigen::MatrixXd> ldlt(gram);
     const Eigen::VectorXd weights = ldlt.solve(right);
     const bool defined = ldlt.info() == Eigen::Success && ldlt.isPositive() && weights.allFinite() &&
                          (gram * weights - right).norm() <= 1e-9 * right.norm();
-    start.col(column) = candidates.front().col(column);
     if (!defined) continue;
     start.col(column) *= weights(0);
-    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * candidates[p].col(column);
+    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * candidates[p]->col(column);
   }
   return start;
 }

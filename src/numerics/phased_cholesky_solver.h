@@ -64,7 +64,7 @@ class PhasedCholeskySolver {
   // A's energy norm, column by column: the best start for refine that earlier solutions offer (a
   // drag's last two solutions give its next one extrapolated by the step it actually takes). The
   // first candidate where the combination is not defined; b's shape of zeros without candidates.
-  Eigen::MatrixXd bestStart(const std::vector<Eigen::MatrixXd>& candidates, const Eigen::MatrixXd& b) const;
+  Eigen::MatrixXd bestStart(const std::vector<const Eigen::MatrixXd*>& candidates, const Eigen::MatrixXd& b) const;
 
   // n and the number of stored (upper-triangle) entries of the pattern given to init.
   int size() const { return n_; }

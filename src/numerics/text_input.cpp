@@ -1,6 +1,9 @@
 #include "numerics/text_input.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "numerics/console.h"
 
@@ -40,6 +43,35 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
     }
     line.push_back(static_cast<char>(c));
   }
+}
+
+namespace {
+
+// What a number that does not fit a double stands for: 0 when it is too small (a negative
+// exponent, or no digit but 0 before the point), else an infinity of its sign.
+double outOfRangeValue(std::string_view token) {
+  const size_t exponent = token.find_first_of("eE");
+  if (exponent != std::string_view::npos) {
+    if (exponent + 1 < token.size() && token[exponent + 1] == '-') return 0;
+  } else if (token.substr(0, token.find('.')).find_first_of("123456789") == std::string_view::npos) {
+    return 0;
+  }
+  return token.front() == '-' ? -INFINITY : INFINITY;
+}
+
+}  // namespace
+
+const char* parseNumberText(const char* first, const char* last, double& value) {
+  if (first < last && *first == '+') {
+    ++first;
+    if (first < last && *first == '-') return nullptr;
+  }
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range)
+    value = outOfRangeValue(std::string_view(first, static_cast<size_t>(result.ptr - first)));
+  else if (result.ec != std::errc())
+    return nullptr;
+  return result.ptr;
 }
 
 const char* unusableCoordinateWords() { return "a number is not finite or beyond ±1e15"; }

@@ -25,6 +25,11 @@ TextFileOpen openTextFile(const std::string& path, std::ifstream& in,
 // when the line is longer, which sets `tooLong` (the rest of the stream is left unread).
 bool readLine(std::istream& in, std::string& line, bool& tooLong);
 
+// Reads a number from the start of [first, last), independent of the locale, with an optional
+// leading '+'. A number too large for a double reads as infinite (to be refused as such), one too
+// small as 0. Returns the end of the number, or null when none starts there.
+const char* parseNumberText(const char* first, const char* last, double& value);
+
 inline bool isUsableCoordinate(double value) { return std::isfinite(value) && std::abs(value) <= kLargestCoordinate; }
 
 // "a number is not finite or beyond ±1e15", the words every reader uses for a refused number.

@@ -133,14 +133,26 @@ TEST(Cli, LoadingANonProjectKeepsTheDesignAndFails) {
 }
 
 // Values a design cannot have are refused with a reason, and nothing is written.
+// A run that must fail with `status` and say `message`, exporting nothing.
+struct Refusal {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string message;
+};
+
+void expectRefusal(const Refusal& c) {
+  SCOPED_TRACE(c.name);
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), c.args);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "out.obj"));
+}
+
 TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
   const std::string square = "--patch=0,0 4,0 4,4 0,4";
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    std::string message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"zero resolution", {"--set", "mesh reso=0", square}, 2, "\"mesh reso\" must be greater than 0, not 0"},
       {"negative resolution", {"--set", "mesh reso=-0.5", square}, 2, "\"mesh reso\" must be greater than 0, not -0.5"},
       {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be at least 0, not -1"},
@@ -167,25 +179,13 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
        1,
        "a closed fold must lie inside its patch: this one leaves patch 0"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    const CliRun run = runCli(dir.path(), c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dir / "out.obj"));
-  }
+  for (const Refusal& c : cases) expectRefusal(c);
 }
 
 // Inputs that once crashed the tool, made it read one endless line or resample without end.
 TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
   const std::string square = "--patch=0,0 4,0 4,4 0,4";
-  const struct {
-    const char* name;
-    std::vector<std::string> args;
-    int status;
-    std::string message;
-  } cases[] = {
+  const Refusal cases[] = {
       {"script from a device", {"--script", "/dev/zero"}, 2, "/dev/zero is not a regular file"},
       {"project from a device", {"Load Shapes=/dev/zero"}, 1, "/dev/zero is not a regular file"},
       {"model from a device", {"loadRelaxGridize=/dev/zero"}, 1, "/dev/zero is not a regular file"},
@@ -199,13 +199,7 @@ TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
        "patch 0 would need about 7.14e+09 triangles at mesh reso 0.2 (at most 5e+06): a mesh reso of 7.63 or more "
        "fits"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScratchDir dir;
-    const CliRun run = runCli(dir.path(), c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  }
+  for (const Refusal& c : cases) expectRefusal(c);
 }
 
 TEST(Cli, ExportMakesTheFoldersItNeeds) {
