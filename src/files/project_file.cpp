@@ -98,7 +98,7 @@ std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string&
 // failed" when that grid cannot be written. Returns the staged file, or null.
 std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
   if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
-  NumberText text;
+  NumberText text(NumberDigits::Exact);
   if (formatBaseGrid(*mesh->baseGrid, text) && checkFiniteText(text, path)) {
     if (auto file = stageText(text, path)) return file;
     console().errf("Failed to save file to : %s\n", path.c_str());
@@ -270,14 +270,14 @@ bool saveProject(const Scene& scene, const std::string& path) {
     console().errf("Failed to save file to : %s\n", projectFile.c_str());
     return false;
   }
-  NumberText out;
+  NumberText out(NumberDigits::Exact);
   out << "<?xml version=1 ?>\n";
 
   std::vector<std::unique_ptr<StagedFile>> staged;  // sketch and base-grid files
   for (int i = 0; i < scene.patchCount(); ++i) {
     const std::string sketchName = storedPatchFile(name, i, ".skt");
     const std::string sketchPath = joinStored(folder, sketchName);
-    NumberText sketchText;
+    NumberText sketchText(NumberDigits::Exact);
     writeSketch(sketchText, i, scene);
     std::unique_ptr<StagedFile> sketch;
     if (checkFiniteText(sketchText, sketchPath)) {

@@ -170,7 +170,7 @@ void writeSketch(NumberText& out, int patch, const Scene& scene) {
 }
 
 bool writeSketchFile(int patch, const Scene& scene, const std::string& path) {
-  NumberText text;
+  NumberText text(NumberDigits::Exact);
   writeSketch(text, patch, scene);
   return saveNumberText(text, path);
 }

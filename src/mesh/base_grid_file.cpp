@@ -56,7 +56,7 @@ bool formatBaseGrid(const BaseGrid& grid, NumberText& text) {
 }
 
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
-  NumberText text;
+  NumberText text(NumberDigits::Exact);
   return formatBaseGrid(grid, text) && saveNumberText(text, path, ConsoleStream::Out);
 }
 

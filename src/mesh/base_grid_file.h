@@ -8,7 +8,7 @@
 
 namespace corvane {
 
-// Appends the file text of `grid` to `text` (numbers as "%g"), C taken from row 0. False, appending
+// Appends the file text of `grid` to `text` (in its digits), C taken from row 0. False, appending
 // nothing, when the grid has no rows or a row is shorter than row 0; `text` remembers points that
 // are not finite.
 bool formatBaseGrid(const BaseGrid& grid, NumberText& text);

@@ -1,6 +1,6 @@
 #pragma once
 // The vertex, texture and face lines of a sheet mesh shared by the OBJ writers, numbers in the
-// default stream format (six significant digits, as "%g").
+// digits of the text they are appended to.
 
 #include <string>
 

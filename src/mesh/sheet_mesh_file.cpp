@@ -156,7 +156,7 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
 bool CSheetMesh::loadMeshFile(std::string path) { return readSheetMeshFile(*this, path); }
 
 bool CSheetMesh::saveMeshFile(std::string path) {
-  NumberText text;
+  NumberText text(NumberDigits::Exact);
   appendVertexLines(*this, text);
   appendUvLines(*this, text);
   appendFaceLines(*this, 0, true, text);

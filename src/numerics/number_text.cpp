@@ -17,7 +17,9 @@ void NumberText::check(double value) {
 NumberText& NumberText::operator<<(double value) {
   check(value);
   char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  const auto result = digits_ == NumberDigits::Exact
+                          ? std::to_chars(buffer, buffer + sizeof buffer, value)
+                          : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
   text_.append(buffer, result.ptr);
   return *this;
 }

@@ -12,10 +12,20 @@
 
 namespace corvane {
 
+// How a double is written. Files Corvane reads back (sketches, projects, base grids, patch meshes)
+// are written Exact, so a reload rebuilds the same sheet; exports for other programs and pictures
+// keep the compact six digits.
+enum class NumberDigits {
+  Six,    // as "%g": six significant digits
+  Exact,  // the shortest text that reads back as the same double
+};
+
 class NumberText {
  public:
-  // A double in the default stream format (as "%g": six significant digits); a value that is not
-  // finite is appended as well, and remembered.
+  explicit NumberText(NumberDigits digits = NumberDigits::Six) : digits_(digits) {}
+
+  // A double in this text's digits; a value that is not finite is appended as well, and
+  // remembered.
   NumberText& operator<<(double value);
   NumberText& operator<<(std::string_view text);
   NumberText& operator<<(const char* text) { return *this << std::string_view(text); }
@@ -41,6 +51,7 @@ class NumberText {
   std::string nonFiniteReport() const;
 
  private:
+  NumberDigits digits_;
   std::string text_;
   int line_ = 1;  // line the next character goes to
   int nonFinite_ = 0;

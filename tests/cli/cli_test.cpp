@@ -36,7 +36,7 @@ double distanceToCurve(const Vec2& q, const Polyline& curve, bool closed) {
   return best;
 }
 
-// The two polylines trace the same curve, up to 6-digit file formatting and added points.
+// The two polylines trace the same curve, up to added points.
 void expectSameCurve(const Polyline& a, const Polyline& b, bool closed) {
   ASSERT_FALSE(a.empty());
   ASSERT_FALSE(b.empty());
@@ -244,6 +244,26 @@ TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ASSERT_EQ(second.status, 0) << second.err;
   ASSERT_TRUE(loadProject(again, (dir / "again" / "bag.xml").string()));
   expectSameScene(*original.scene, *again.scene);
+}
+
+// The designer's round trip: a saved bag reloads and folds into the same bag.
+TEST(Cli, ASavedBagReloadsAndFoldsTheSame) {
+  ScratchDir dir;
+  const CliRun saved = runCli(dir.path(), {kExample, "doDeform", "Export2Obj=before.obj", "Save Shapes=copy/bag.xml"});
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  const CliRun reloaded = runCli(dir.path(), {"copy/bag.xml", "doDeform", "Export2Obj=after.obj"});
+  ASSERT_EQ(reloaded.status, 0) << reloaded.err;
+  std::vector<Vec3> pointsBefore, pointsAfter;
+  std::vector<Vec2> uvsBefore, uvsAfter;
+  readObjPoints(dir / "before.obj", pointsBefore, uvsBefore);
+  readObjPoints(dir / "after.obj", pointsAfter, uvsAfter);
+  ASSERT_GT(pointsBefore.size(), 100u);
+  ASSERT_EQ(pointsAfter.size(), pointsBefore.size());
+  ASSERT_EQ(uvsAfter.size(), uvsBefore.size());
+  for (size_t i = 0; i < pointsBefore.size(); ++i) {
+    ASSERT_LT((pointsAfter[i] - pointsBefore[i]).norm(), 1e-5) << "vertex " << i;
+    ASSERT_LT((uvsAfter[i] - uvsBefore[i]).norm(), 1e-5) << "vertex " << i;
+  }
 }
 
 TEST(Cli, StepsRunLeftToRight) {

@@ -68,8 +68,8 @@ TEST(ProjectFile, SaveWritesTheDocumentedFiles) {
             "<PATCH>\n<sketchfile>shape2d\\bag_0.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n"
             "<PATCH>\n<sketchfile>shape2d\\bag_1.skt</sketchfile>\n<reso>0.25</reso>\n</PATCH>\n");
   EXPECT_EQ(readFile(dir / "shape2d" / "bag_1.skt"), "1 0 0\n3\n0 0\n1 0\n0 1\n");
-  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 44),
-            "2 2 2\n4\n0 0\n4 0\n4 3.12346\n0 3\n4\n1 1\n1 2\n2 2\n");
+  EXPECT_EQ(readFile(dir / "shape2d" / "bag_0.skt").substr(0, 46),
+            "2 2 2\n4\n0 0\n4 0\n4 3.1234567\n0 3\n4\n1 1\n1 2\n2 2\n");
   // Nothing but the three files: the temporary files are gone.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir / "shape2d"), fs::directory_iterator()), 2);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <utility>
 
 #include "files/project_file.h"
 #include "mesh/sheet_mesh.h"
@@ -41,10 +43,27 @@ std::vector<size_t> vertexCounts(const Scene& scene) {
   return counts;
 }
 
-// Meshes of one design drawn and read back: files keep six digits, so the refinement may place a
-// few points differently, never more than 2 % of them.
-void expectAlike(size_t read, size_t drawn) {
-  EXPECT_NEAR(static_cast<double>(read), static_cast<double>(drawn), 0.02 * static_cast<double>(drawn));
+// The triangles of a flat mesh by their corners, in an order that does not depend on how the mesh
+// numbers its vertices. Corners are rounded to 1e-12: where a fold ends on the outline, the node
+// keeps whichever of the two coinciding points came first, and they may differ in the last bit.
+std::vector<std::array<std::pair<double, double>, 3>> flatTriangles(const CSheetMesh& mesh) {
+  std::vector<std::array<std::pair<double, double>, 3>> triangles;
+  for (auto f : mesh.faces()) {
+    std::array<std::pair<double, double>, 3> corners;
+    int k = 0;
+    for (auto v : mesh.fv_range(f))
+      corners[k++] = {std::round(mesh.uv(v).x() * 1e12), std::round(mesh.uv(v).y() * 1e12)};
+    std::sort(corners.begin(), corners.end());
+    triangles.push_back(corners);
+  }
+  std::sort(triangles.begin(), triangles.end());
+  return triangles;
+}
+
+// A design read back meshes as it was drawn: the same triangles at the same flat points.
+void expectSameMesh(const CSheetMesh& read, const CSheetMesh& drawn) {
+  EXPECT_EQ(read.n_vertices(), drawn.n_vertices());
+  EXPECT_TRUE(flatTriangles(read) == flatTriangles(drawn));
 }
 
 // Design steps as the designer takes them, in design coordinates.
@@ -111,7 +130,7 @@ TEST(ProjectRoundTrip, SavingWhatWasReadWritesTheSameFiles) {
     ASSERT_TRUE(loadProject(reread, first.string())) << capture.err();
     ASSERT_EQ(reread.scene->meshes.size(), original.scene->meshes.size());
     for (size_t p = 0; p < original.scene->meshes.size(); ++p)
-      expectAlike(reread.scene->meshes[p]->n_vertices(), original.scene->meshes[p]->n_vertices());
+      expectSameMesh(*reread.scene->meshes[p], *original.scene->meshes[p]);
     ASSERT_TRUE(saveProject(*reread.scene, second.string()));
     EXPECT_EQ(projectBytes(second), projectBytes(first));
 
@@ -133,8 +152,7 @@ TEST(ProjectRoundTrip, EachPatchIsMeshedAtItsOwnResolution) {
   ASSERT_EQ(loaded.scene->meshes.size(), 2u);
   EXPECT_DOUBLE_EQ(loaded.scene->meshes[0]->reso, 0.1);
   EXPECT_DOUBLE_EQ(loaded.scene->meshes[1]->reso, 0.3);
-  for (size_t p = 0; p < 2; ++p)
-    expectAlike(loaded.scene->meshes[p]->n_vertices(), drawn.scene->meshes[p]->n_vertices());
+  for (size_t p = 0; p < 2; ++p) expectSameMesh(*loaded.scene->meshes[p], *drawn.scene->meshes[p]);
 }
 
 // A rounded panel (no corner under 120 degrees) with a dart whose two ends land on one side of its
@@ -152,8 +170,7 @@ TEST(ProjectRoundTrip, ARoundedPanelWithADartKeepsItsOutline) {
   Workbench loaded;
   ASSERT_TRUE(loadProject(loaded, (dir / "dart.xml").string()));
   const CSheetMesh& after = *loaded.scene->meshes[0];
-  EXPECT_NEAR(testing::uvArea(after), area, 1e-4 * area);
-  expectAlike(after.n_faces(), before.n_faces());
+  expectSameMesh(after, before);
 }
 
 double smallestAngleDegrees(const CSheetMesh& mesh) {
@@ -187,9 +204,8 @@ TEST(ProjectRoundTrip, ASketchedClosedFoldMeshesAsItsReload) {
   ASSERT_TRUE(loadProject(loaded, (dir / "loop.xml").string()));
   const CSheetMesh& a = *drawn.scene->meshes[0];
   const CSheetMesh& b = *loaded.scene->meshes[0];
-  expectAlike(b.n_vertices(), a.n_vertices());
+  expectSameMesh(b, a);
   EXPECT_EQ(loaded.scene->folds[0][0].points.size(), p.size());
-  EXPECT_NEAR(testing::uvArea(b), testing::uvArea(a), 1e-6);
   // The fold's closing side is as finely cut as the rest: no long constrained edge, no sliver.
   for (const CSheetMesh* mesh : {&a, &b}) EXPECT_GT(smallestAngleDegrees(*mesh), 15);
 }

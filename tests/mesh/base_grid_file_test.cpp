@@ -46,19 +46,16 @@ TEST(BaseGridFile, SampleCylinderFileHas61By101Points) {
   EXPECT_NEAR((grid[0][0] - Vec3(0, -3, -3 / std::numbers::pi)).norm(), 0, 1e-15);
 }
 
-TEST(BaseGridFile, WrittenGridReadsBackToSixDigits) {
+TEST(BaseGridFile, WrittenGridReadsBackExactly) {
   ScratchDir dir;
   const BaseGrid grid = {{Vec3(1.23456789, -2, 3e-7), Vec3(0, 0, 0), Vec3(1e9, 2, 3)},
                          {Vec3(-0.5, 0.25, 1), Vec3(7, 8, 9), Vec3(4, 5, 6)}};
   ASSERT_TRUE(writeBaseGridFile(grid, (dir / "g.base").string()));
-  EXPECT_EQ(readFile(dir / "g.base"), "2 3\n1.23457 -2 3e-07\n0 0 0\n1e+09 2 3\n-0.5 0.25 1\n7 8 9\n4 5 6\n");
+  EXPECT_EQ(readFile(dir / "g.base"), "2 3\n1.23456789 -2 3e-07\n0 0 0\n1e+09 2 3\n-0.5 0.25 1\n7 8 9\n4 5 6\n");
   BaseGrid read;
   ASSERT_EQ(readBaseGrid(read, (dir / "g.base").string()), BaseGridRead::Read);
   ASSERT_EQ(read.size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    ASSERT_EQ(read[i].size(), 3u);
-    for (size_t j = 0; j < 3; ++j) EXPECT_LT((read[i][j] - grid[i][j]).norm(), 1e-5 * (1 + grid[i][j].norm()));
-  }
+  EXPECT_EQ(read, grid);
 }
 
 TEST(BaseGridFile, ReaderAcceptsAnyWhiteSpace) {

@@ -236,13 +236,13 @@ TEST(MeshFile, SaveWritesTheDialectAndReloadsToTheSameMesh) {
   for (auto f : mesh.faces()) EXPECT_EQ(faceCorners(loaded, f.idx()), faceCorners(mesh, f.idx()));
 }
 
-TEST(MeshFile, SaveNumbersHaveSixSignificantDigits) {
+TEST(MeshFile, SaveNumbersReadBackExactly) {
   ScratchDir dir;
   CSheetMesh mesh;
   const VH v = mesh.addSheetVertex(Vec3(1.0 / 3, 123456789.0, -2.5e-7));
   mesh.setUv(v, Vec2(0.1234567, 1e20));
   ASSERT_TRUE(mesh.saveMeshFile((dir / "m.obj").string()));
-  EXPECT_EQ(readFile(dir / "m.obj"), "v 0.333333 1.23457e+08 -2.5e-07\nvt 0.123457 1e+20\n");
+  EXPECT_EQ(readFile(dir / "m.obj"), "v 0.3333333333333333 123456789 -2.5e-07\nvt 0.1234567 1e+20\n");
 }
 
 TEST(MeshFile, SaveToAMissingFolderReports) {
@@ -269,7 +269,7 @@ TEST(MeshFile, SaveBaseGridWritesRowsOfPoints) {
   EXPECT_FALSE(std::filesystem::exists(path));
   grid.back().push_back(Vec3(2, 1, 1.0 / 3));
   ASSERT_TRUE(mesh.saveBaseGrid(path));
-  EXPECT_EQ(readFile(path), "3 2\n0 0 0\n0 1 0.5\n1 0 0\n1 1 0.25\n2 0 0\n2 1 0.333333\n");
+  EXPECT_EQ(readFile(path), "3 2\n0 0 0\n0 1 0.5\n1 0 0\n1 1 0.25\n2 0 0\n2 1 0.3333333333333333\n");
   EXPECT_EQ(capture.all(), "");
   const std::string bad = (dir / "missing" / "patch.base").string();
   EXPECT_FALSE(mesh.saveBaseGrid(bad));

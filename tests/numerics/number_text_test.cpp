@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "support/test_support.h"
@@ -20,7 +21,15 @@ TEST(NumberText, NumbersReadAsPrintfGeneralFormat) {
     NumberText text;
     text << value;
     EXPECT_EQ(text.str(), expected);
+    // Exact digits read back as the same double, and are no longer than they must be.
+    NumberText exact(NumberDigits::Exact);
+    exact << value;
+    EXPECT_EQ(std::strtod(exact.str().c_str(), nullptr), value);
+    EXPECT_LE(exact.str().size(), 23u);
   }
+  NumberText exactShort(NumberDigits::Exact);
+  exactShort << 0.2 << ' ' << 6.0 << ' ' << 1e20;
+  EXPECT_EQ(exactShort.str(), "0.2 6 1e+20");
   NumberText mixed;
   mixed << size_t{61} << ' ' << -7 << "\n" << std::string("x") << 0.5f;
   EXPECT_EQ(mixed.str(), "61 -7\nx0.5");
