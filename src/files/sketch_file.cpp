@@ -9,6 +9,7 @@
 #include "model/scene.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "numerics/region_clip.h"
 #include "numerics/text_input.h"
 
 namespace corvane {
@@ -104,6 +105,14 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
   }
 
   std::vector<FoldStroke> strokes;
+  const auto keep = [&](FoldStroke&& stroke, long long i) {
+    if (resampleFoldStroke(stroke, scene.reso)) {
+      strokes.push_back(std::move(stroke));
+      return true;
+    }
+    malformed("fold stroke " + std::to_string(i) + " would need more than 1e7 points at this mesh reso");
+    return false;
+  };
   for (long long i = 0; i < foldCount; ++i) {
     long long n = 0;
     double degrees = 0;
@@ -120,14 +129,24 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
       console().errf("Fold stroke %lld of %s has fewer than two points: dropped\n", i, path.c_str());
       continue;
     }
-    // A loop reaching out of the patch would take the outside into the patch's mesh.
-    if (stroke.closed && !closedStrokeStaysInRegion(stroke.points, loops, std::max(scene.reso, 1e-6) / 2)) {
-      console().errf("Fold stroke %lld of %s is a loop that leaves its patch: dropped\n", i, path.c_str());
+    // A fold reaching out of the patch would take the outside into the patch's mesh.
+    const double tolerance = std::max(scene.reso, 1e-6) / 2;
+    if (!loops.empty() && !strokeStaysInRegion(stroke.points, stroke.closed, loops, tolerance)) {
+      if (stroke.closed) {
+        console().errf("Fold stroke %lld of %s is a loop that leaves its patch: dropped\n", i, path.c_str());
+        continue;
+      }
+      std::vector<ClippedPiece> pieces = clipStrokeToRegion(stroke.points, loops);
+      console().errf("Fold stroke %lld of %s leaves its patch: %s\n", i, path.c_str(),
+                     pieces.empty() ? "dropped" : "cut at the outline");
+      for (ClippedPiece& piece : pieces) {
+        FoldStroke part = stroke;
+        part.points = std::move(piece.points);
+        if (!keep(std::move(part), i)) return SketchReadStatus::Malformed;
+      }
       continue;
     }
-    if (!resampleFoldStroke(stroke, scene.reso))
-      return malformed("fold stroke " + std::to_string(i) + " would need more than 1e7 points at this mesh reso");
-    strokes.push_back(std::move(stroke));
+    if (!keep(std::move(stroke), i)) return SketchReadStatus::Malformed;
   }
 
   std::vector<Polyline> arcs;

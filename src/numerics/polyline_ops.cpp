@@ -165,7 +165,7 @@ bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& lo
   return false;
 }
 
-bool closedStrokeStaysInRegion(const Polyline& stroke, const std::vector<Polyline>& loops, double tolerance) {
+bool strokeStaysInRegion(const Polyline& stroke, bool closed, const std::vector<Polyline>& loops, double tolerance) {
   if (loops.empty() || loops[0].empty()) return false;
   const double squaredTolerance = tolerance * tolerance;
   auto staysIn = [&](const Vec2& q) {
@@ -176,8 +176,10 @@ bool closedStrokeStaysInRegion(const Polyline& stroke, const std::vector<Polylin
     return insideLoop(loops[0], q);
   };
   const size_t n = stroke.size();
-  for (size_t i = 0; i < n; ++i)
-    if (!staysIn(stroke[i]) || !staysIn((stroke[i] + stroke[(i + 1) % n]) / 2)) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (!staysIn(stroke[i])) return false;
+    if ((closed || i + 1 < n) && !staysIn((stroke[i] + stroke[(i + 1) % n]) / 2)) return false;
+  }
   return true;
 }
 

@@ -56,8 +56,8 @@ bool insideLoop(const Polyline& loop, const Vec2& q);
 // lies inside, or a segment of it meets a loop.
 bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& loops);
 
-// Whether the closed `stroke` stays in the region of `loops`: each of its points and the middle of
-// each of its segments, the closing one too, lies inside or within `tolerance` of a loop.
-bool closedStrokeStaysInRegion(const Polyline& stroke, const std::vector<Polyline>& loops, double tolerance);
+// Whether `stroke` stays in the region of `loops`: each of its points and the middle of each of its
+// segments (with the closing one when `closed`) lies inside or within `tolerance` of a loop.
+bool strokeStaysInRegion(const Polyline& stroke, bool closed, const std::vector<Polyline>& loops, double tolerance);
 
 }  // namespace corvane

@@ -12,6 +12,7 @@
 #include "model/sketch_selection.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "numerics/region_clip.h"
 #include "params/param_table.h"
 #include "params/sheet_params.h"
 #include "sketching/fold_snap.h"
@@ -32,6 +33,21 @@ bool foldParamsInRange(const SheetParams& params) {
   return true;
 }
 
+// The folds an open stroke makes: its parts inside the patch, less those the cut leaves shorter
+// than half the mesh resolution. A closed stroke, and one that leaves the patch by no more than
+// the snapping distance, is one fold as drawn: its ends snap onto the outline.
+std::vector<ClippedPiece> foldPieces(Polyline points, bool closed, const std::vector<Polyline>& loops, double reso) {
+  if (closed || points.empty() || strokeStaysInRegion(points, false, loops, std::max(reso, 1e-6) / 2))
+    return {{std::move(points), false, false}};
+  std::vector<ClippedPiece> pieces = clipStrokeToRegion(points, loops);
+  std::erase_if(pieces, [reso](const ClippedPiece& piece) {
+    double length = 0;
+    for (size_t i = 0; i + 1 < piece.points.size(); ++i) length += (piece.points[i + 1] - piece.points[i]).norm();
+    return (piece.startCut || piece.endCut) && length < reso / 2;
+  });
+  return pieces;
+}
+
 }  // namespace
 
 bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
@@ -50,32 +66,50 @@ bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, cons
   }
   // A loop reaching out of the patch would take the outside into the patch's mesh.
   if (closed && !points.empty() &&
-      !closedStrokeStaysInRegion(points, scene.outlines[patch], std::max(scene.reso, 1e-6) / 2)) {
+      !strokeStaysInRegion(points, true, scene.outlines[patch], std::max(scene.reso, 1e-6) / 2)) {
     console().errf("a closed fold must lie inside its patch: this one leaves patch %d\n", patch);
     resetSnapPairs(scene);
     return false;
   }
+  const std::vector<ClippedPiece> pieces = foldPieces(std::move(points), closed, scene.outlines[patch], scene.reso);
+  if (pieces.empty()) {
+    console().errf("the fold stroke misses patch %d: it has no point on it\n", patch);
+    resetSnapPairs(scene);
+    return false;
+  }
   auto& strokes = scene.folds[patch];
-  strokes.emplace_back();
-  strokes.back().points = std::move(points);
-  strokes.back().closed = closed;
-  snapFoldIntoGraph(patch, scene);
-  resetSnapPairs(scene);
+  const size_t firstNew = strokes.size();
+  const bool cut = pieces.size() > 1 || pieces[0].startCut || pieces[0].endCut;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const ClippedPiece& piece = pieces[k];
+    // Ends made by the cut snap onto the outline; the stroke's own ends snap as they did while it
+    // was drawn, looked up again once an earlier piece has changed the graph.
+    if (cut && (piece.startCut || k > 0)) snapQuery(scene, view.window(piece.points.front()), true, view);
+    if (cut && (piece.endCut || k > 0))
+      snapQuery(scene, piece.endCut ? view.window(piece.points.back()) : windowStroke.back(), false, view);
+    strokes.emplace_back();
+    strokes.back().points = piece.points;
+    strokes.back().closed = closed;
+    snapFoldIntoGraph(patch, scene);
+    resetSnapPairs(scene);
+    if (strokes.back().points.empty()) strokes.pop_back();
+  }
 
   bool added = false;
-  if (strokes.back().points.empty()) {
-    strokes.pop_back();
-  } else if (rebuildSheetFromGraph(scene, patch, params) > 0) {
-    strokes.back().angle = params.currentFoldAngle;
-    strokes.back().width = params.currentFoldWidth;
-    scene.selectedFolds = {static_cast<int>(strokes.size()) - 1};
+  if (strokes.size() > firstNew && rebuildSheetFromGraph(scene, patch, params) > 0) {
+    scene.selectedFolds.clear();
+    for (size_t id = firstNew; id < strokes.size(); ++id) {
+      strokes[id].angle = params.currentFoldAngle;
+      strokes[id].width = params.currentFoldWidth;
+      scene.selectedFolds.push_back(static_cast<int>(id));
+    }
     copyFoldSelectionToSheet(scene);
     refreshSelectedPatch(scene, params, view, {.pushParams = true, .rebuildInfluence = true, .renderTexture = false});
     added = true;
-  } else {
-    // The old sheet stays: so must the old fold list. The graph still holds the stroke's edge and
+  } else if (strokes.size() > firstNew) {
+    // The old sheet stays: so must the old fold list. The graph still holds the strokes' edges and
     // is rebuilt on its next use.
-    strokes.pop_back();
+    strokes.resize(firstNew);
     scene.graphPatch = -1;
   }
   renderTextureIfShown(view);

@@ -13,6 +13,9 @@ struct SheetParams;
 // become design points, its ends snap into the working graph (snapFoldIntoGraph), the sheet is
 // rebuilt from the graph, the new fold alone is selected, takes params.currentFoldAngle (radians)
 // and params.currentFoldWidth, and the patch is refolded. Returns true when the fold was added.
+// An open stroke that leaves the patch is cut at the outline: each part inside (less parts under
+// half the mesh resolution) becomes a fold whose cut ends snap onto the outline, and all are
+// selected.
 // Prints "no patch selected\n" without a selected patch. A stroke of fewer than two points adds
 // nothing; when the sheet cannot be rebuilt the stroke is removed again and the old sheet stays.
 // Refused with a message: an angle outside [-pi, pi], a width outside [0, 1], a stroke that does

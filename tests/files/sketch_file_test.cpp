@@ -134,7 +134,7 @@ TEST(SketchFile, MalformedFilesFailWithoutAddingAPatch) {
       {"fold point at 1e300", "1 1 0\n3\n0 0\n1 0\n0 1\n2 45 0.5\n0 0\n0 1e300\n"},
       {"not a number", "1 0 0\n3\n0 0\nnan 0\n0 1\n"},
       {"beyond a double", "1 0 0\n3\n0 0\n1e999 0\n0 1\n"},
-      {"fold point at 1e9", "1 1 0\n3\n0 0\n1 0\n0 1\n2 45 0.5\n0 0\n0 1e9\n"},
+      {"fold 1e9 long", "1 1 0\n3\n0 0\n2e9 0\n0 2e9\n2 45 0.5\n1 1\n1 1e9\n"},
       {"fold header cut", "0 1 0\n2 45\n"},
       {"arc cut", "0 0 1\n2 0 0 1\n"},
   };
@@ -177,6 +177,38 @@ TEST(SketchFile, ClosedFoldsMustStayInTheirPatch) {
     EXPECT_EQ(scene.folds[0].size(), inside ? 1u : 0u);
     EXPECT_EQ(capture.err().find("is a loop that leaves its patch: dropped") != std::string::npos, !inside)
         << capture.err();
+  }
+}
+
+// An open fold reaching out of its patch keeps the parts inside, cut at the outline.
+TEST(SketchFile, OpenFoldsAreCutToTheirPatch) {
+  const std::string square = "1 3 0\n4\n0 0\n4 0\n4 4\n0 4\n";
+  const std::string folds =
+      "2 90 0.2\n-3 2\n1e9 2\n"         // across, far out on the right
+      "4 45 0\n1 1\n1 -1\n3 -1\n3 1\n"  // out through the bottom and back
+      "2 30 0\n5 5\n6 6\n";             // never inside
+  ConsoleCapture capture;
+  ScratchDir dir;
+  bool ok = false;
+  const Scene scene = readSketchText(square + folds, 0.5, ok, capture, dir);
+  ASSERT_TRUE(ok) << capture.all();
+  EXPECT_EQ(capture.err(), "Fold stroke 0 of " + (dir / "p.skt").string() +
+                               " leaves its patch: cut at the outline\nFold stroke 1 of " + (dir / "p.skt").string() +
+                               " leaves its patch: cut at the outline\nFold stroke 2 of " + (dir / "p.skt").string() +
+                               " leaves its patch: dropped\n");
+  ASSERT_EQ(scene.folds[0].size(), 3u);
+  const struct {
+    Vec2 front, back;
+    double degrees;
+  } expected[] = {{Vec2(0, 2), Vec2(4, 2), 90}, {Vec2(1, 1), Vec2(1, 0), 45}, {Vec2(3, 0), Vec2(3, 1), 45}};
+  for (size_t f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    const FoldStroke& stroke = scene.folds[0][f];
+    EXPECT_LT((stroke.points.front() - expected[f].front).norm(), 1e-9);
+    EXPECT_LT((stroke.points.back() - expected[f].back).norm(), 1e-9);
+    EXPECT_NEAR(stroke.angle * 180 / std::numbers::pi, expected[f].degrees, 1e-12);
+    for (size_t i = 0; i + 1 < stroke.points.size(); ++i)
+      EXPECT_LE((stroke.points[i + 1] - stroke.points[i]).norm(), 0.5 * 1.0001);
   }
 }
 

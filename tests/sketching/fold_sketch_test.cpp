@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "model/fold_params.h"
@@ -85,6 +87,55 @@ TEST_F(FoldSketch, StrokeWithFreeEndsStaysInside) {
     EXPECT_FALSE(mesh.is_boundary(v));
   }
   EXPECT_NEAR(testing::uvArea(mesh), 8, 1e-9);
+}
+
+// The border vertices of the sheet where fold `id` meets the outline.
+std::vector<Vec2> foldEndsOnTheBorder(const CSheetMesh& mesh, int id) {
+  std::vector<Vec2> ends;
+  for (auto v : mesh.vertices())
+    if (mesh.vertexFoldId(v) == id && mesh.is_boundary(v)) ends.push_back(mesh.uv(v));
+  std::sort(ends.begin(), ends.end(), [](const Vec2& a, const Vec2& b) { return a.x() < b.x(); });
+  return ends;
+}
+
+//        (-1,1) - - +---------------------------+ - - (5,1)   drawn past both sides: cut at the
+//                   |                           |             outline, the sheet keeps its area
+//                   +-----------+   +-----------+
+//                              (1,0)  (3,0)                   drawn out and back in: two folds
+//                               :       :
+//                            (1,-1) - (3,-1)
+TEST_F(FoldSketch, AStrokeLeavingThePatchIsCutAtItsOutline) {
+  wb.sheetParams.currentFoldAngle = kPi / 2;
+  ASSERT_TRUE(addFoldStroke(toPixels(Polyline{Vec2(-1, 1), Vec2(5, 1)}), scene(), false, wb.sheetParams, view));
+  ASSERT_EQ(scene().folds[0].size(), 1u);
+  const Polyline& points = scene().folds[0][0].points;
+  EXPECT_LT((points.front() - Vec2(0, 1)).norm(), 1e-9);
+  EXPECT_LT((points.back() - Vec2(4, 1)).norm(), 1e-9);
+  for (const Vec2& p : points) EXPECT_TRUE(p.x() >= -1e-9 && p.x() <= 4 + 1e-9) << p.transpose();
+  const CSheetMesh& mesh = *scene().meshes[0];
+  EXPECT_NEAR(testing::uvArea(mesh), 8, 1e-9);
+  const std::vector<Vec2> ends = foldEndsOnTheBorder(mesh, 0);
+  ASSERT_EQ(ends.size(), 2u);
+  EXPECT_LT((ends[0] - Vec2(0, 1)).norm(), 1e-9);
+  EXPECT_LT((ends[1] - Vec2(4, 1)).norm(), 1e-9);
+  EXPECT_EQ(capture.err(), "");
+
+  ASSERT_TRUE(addFoldStroke(toPixels(Polyline{Vec2(1, 0.5), Vec2(1, -1), Vec2(3, -1), Vec2(3, 0.5)}), scene(), false,
+                            wb.sheetParams, view));
+  ASSERT_EQ(scene().folds[0].size(), 3u);
+  EXPECT_EQ(scene().selectedFolds, (std::vector<int>{1, 2}));
+  EXPECT_NEAR(testing::uvArea(*scene().meshes[0]), 8, 1e-9);
+  for (int id : {1, 2}) {
+    SCOPED_TRACE(id);
+    const Polyline& part = scene().folds[0][id].points;
+    EXPECT_EQ(scene().folds[0][id].angle, kPi / 2);
+    // The parts follow the stroke: down to the outline at x = 1, up from it at x = 3.
+    const Vec2 onOutline = id == 1 ? part.back() : part.front();
+    const Vec2 inside = id == 1 ? part.front() : part.back();
+    EXPECT_LT((onOutline - Vec2(id == 1 ? 1 : 3, 0)).norm(), 1e-9);
+    EXPECT_LT((inside - Vec2(id == 1 ? 1 : 3, 0.5)).norm(), 1e-9);
+    EXPECT_EQ(foldEndsOnTheBorder(*scene().meshes[0], id).size(), 1u);
+  }
 }
 
 TEST_F(FoldSketch, OperationsWithoutASelectedPatchOnlyReport) {
