@@ -1,5 +1,7 @@
 #include "commands/command_table.h"
 
+#include <type_traits>
+
 #include "commands/base_grid_commands.h"
 #include "commands/fold_sketch_commands.h"
 #include "commands/sewing_commands.h"
@@ -23,12 +25,18 @@ namespace {
 
 constexpr const char* kProjectFilter = "CorvanePatch Files (*.xml)|*.xml|All Files (*.*)|*.*||";
 
-// Runs `work` on every sheet patch in patch order.
+// Runs `work` on every sheet patch in patch order; false when it failed on one (all are tried).
 template <typename Work>
 bool forEverySheetPatch(Workbench& wb, Work work) {
-  for (const auto& patch : wb.scene->sheetPatches)
-    if (patch) work(*patch);
-  return true;
+  bool every = true;
+  for (const auto& patch : wb.scene->sheetPatches) {
+    if constexpr (std::is_same_v<decltype(work(*patch)), bool>) {
+      if (patch && !work(*patch)) every = false;
+    } else if (patch) {
+      work(*patch);
+    }
+  }
+  return every;
 }
 
 std::vector<Command> buildCommands() {
@@ -65,15 +73,12 @@ std::vector<Command> buildCommands() {
                       }});
   commands.push_back({"doDeform", "Edit", 32800, CommandFile::None, "",
                       "fold every patch into 3-D: fold field, fold transforms, frame and position solves",
-                      [](Workbench& wb, const std::string&) {
-                        deformEveryPatch(*wb.scene, wb.sheetParams);
-                        return true;
-                      }});
-  commands.push_back({"calcKinematics", "Edit", 32803, CommandFile::None, "",
-                      "one deformation step of every patch with its current fold transforms",
-                      [](Workbench& wb, const std::string&) {
-                        return forEverySheetPatch(wb, [&](SheetPatch& patch) { deformStep(patch, wb.sheetParams); });
-                      }});
+                      [](Workbench& wb, const std::string&) { return deformEveryPatch(*wb.scene, wb.sheetParams); }});
+  commands.push_back(
+      {"calcKinematics", "Edit", 32803, CommandFile::None, "",
+       "one deformation step of every patch with its current fold transforms", [](Workbench& wb, const std::string&) {
+         return forEverySheetPatch(wb, [&](SheetPatch& patch) { return deformStep(patch, wb.sheetParams); });
+       }});
   commands.push_back({"stepShpMatch", "Test", 32824, CommandFile::None, "",
                       "shape matching of every patch: iter iterations toward its folded stencils",
                       [](Workbench& wb, const std::string&) {

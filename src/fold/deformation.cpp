@@ -39,7 +39,7 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
   if (!patch.mesh) return false;
   CSheetMesh& mesh = *patch.mesh;
   if (patch.seedVertex < 0) {
-    console().out("Please specify a fold seed vertex\n");
+    console().err("Please specify a fold seed vertex\n");
     return false;
   }
   if (params.bftFold) {
@@ -73,13 +73,15 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
   return true;
 }
 
-void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
-  if (!patch.mesh) return;
+bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
+  if (!patch.mesh) return true;
   CSheetMesh& mesh = *patch.mesh;
   patch.seedVertex = mesh.centerVertex;
   setupFoldField(patch, params, rebuildInfluence, accuracy);
+  bool everyStep = true;
   for (int k = 0;; ++k) {
     const bool deformed = deformStep(patch, params, accuracy);
+    everyStep = everyStep && deformed;
     if (deformed && k == 0 && params.trueFoldAngle) matchFoldTurning(patch, params, accuracy);
     if (k >= params.extraIter) break;
     buildDiffusionStencil(patch);
@@ -87,6 +89,7 @@ void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
     rebuildFoldTransforms(patch);
   }
   finishDeformation(patch);
+  return everyStep;
 }
 
 void finishDeformation(SheetPatch& patch) {

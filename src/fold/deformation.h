@@ -22,8 +22,9 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 // params.trueFoldAngle the first step is followed by matchFoldTurning, a few more solves that
 // rescale each soft fold's band until it turns by its angle; finally
 // face, split and vertex normals, averageDistortion and
-// updateGaussCurvature. Does nothing without a mesh.
-void deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
+// updateGaussCurvature. Does nothing without a mesh. Returns false when a deformation step
+// failed (its message printed); true otherwise.
+bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
                  RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Face, split and vertex normals, averageDistortion and the curvature, after the points moved.

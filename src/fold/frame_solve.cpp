@@ -53,7 +53,7 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   const CSheetMesh& mesh = *patch.mesh;
   const int seed = patch.seedVertex;
   if (seed < 0 || seed >= static_cast<int>(mesh.n_vertices())) {
-    console().out("Please specify a fold seed vertex\n");
+    console().err("Please specify a fold seed vertex\n");
     return false;
   }
   const int ids = static_cast<int>(patch.vertexFrames.size());

@@ -24,7 +24,7 @@ bool solvePositions(SheetPatch& patch) {
   const int vertices = static_cast<int>(mesh.n_vertices());
   const int seed = patch.seedVertex;
   if (seed < 0 || seed >= vertices) {
-    console().out("Please specify a fold seed vertex\n");
+    console().err("Please specify a fold seed vertex\n");
     return false;
   }
   const int ids = static_cast<int>(patch.positionIndex.size());

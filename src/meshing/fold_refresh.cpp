@@ -35,13 +35,15 @@ bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& 
   return built;
 }
 
-void deformEveryPatch(Scene& scene, const SheetParams& params) {
+bool deformEveryPatch(Scene& scene, const SheetParams& params) {
   ProgressScope scope("folding");
   const size_t count = scene.sheetPatches.size();
+  bool every = true;
   for (size_t i = 0; i < count; ++i) {
-    if (scene.sheetPatches[i]) deformPatch(*scene.sheetPatches[i], params, true);
+    if (scene.sheetPatches[i] && !deformPatch(*scene.sheetPatches[i], params, true)) every = false;
     progress().step(double(i + 1) / count);
   }
+  return every;
 }
 
 }  // namespace corvane

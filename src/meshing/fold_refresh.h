@@ -27,6 +27,7 @@ void refreshSelectedPatch(Scene& scene, const SheetParams& params, const SketchV
 bool applyResolution(const SheetParams& params, Scene& scene, const SketchView& view);
 
 // The deformation pipeline, with the influence regions rebuilt, on every sheet patch in patch order.
-void deformEveryPatch(Scene& scene, const SheetParams& params);
+// False when a patch could not be folded (every patch is tried; the messages say why).
+bool deformEveryPatch(Scene& scene, const SheetParams& params);
 
 }  // namespace corvane

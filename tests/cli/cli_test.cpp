@@ -178,6 +178,10 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
        {square, "--fold=90 0.2 closed 1,1 6,1 6,3 1,3", "Export2Obj=out.obj"},
        1,
        "a closed fold must lie inside its patch: this one leaves patch 0"},
+      {"a deformation step before the sheet has a seed",
+       {square, "calcKinematics", "Export2Obj=out.obj"},
+       1,
+       "Please specify a fold seed vertex"},
   };
   for (const Refusal& c : cases) expectRefusal(c);
 }

@@ -42,7 +42,7 @@ double largestHeight(const CSheetMesh& mesh) {
   return h;
 }
 
-TEST(DeformCommands, CalcKinematicsBeforeDoDeformOnlyAsksForASeed) {
+TEST(DeformCommands, CalcKinematicsBeforeDoDeformAsksForASeedAndFails) {
   ConsoleCapture capture;
   Workbench wb;
   addFoldedPatch(*wb.scene, wb.sheetParams);
@@ -52,8 +52,8 @@ TEST(DeformCommands, CalcKinematicsBeforeDoDeformOnlyAsksForASeed) {
   ASSERT_NE(kinematics, nullptr);
   EXPECT_EQ(kinematics->id, 32803);
   capture.clear();
-  kinematics->run(wb, "");
-  EXPECT_EQ(capture.out(), "Please specify a fold seed vertex\n");
+  EXPECT_FALSE(kinematics->run(wb, ""));
+  EXPECT_EQ(capture.err(), "Please specify a fold seed vertex\n");
   EXPECT_EQ(mesh.point(mesh.vertex_handle(0)), before);
   EXPECT_EQ(largestHeight(mesh), 0);
 }

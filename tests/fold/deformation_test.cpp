@@ -108,7 +108,7 @@ TEST(DeformStep, WithoutSeedPrintsTheMessageAndChangesNothing) {
   sheet.mesh->set_point(sheet.mesh->vertex_handle(4), OpenMesh::Vec3d(7, 8, 9));
   rebuildFoldTransforms(*sheet.patch);
   EXPECT_FALSE(deformStep(*sheet.patch, testing::gridParams()));
-  EXPECT_EQ(capture.out(), "Please specify a fold seed vertex\n");
+  EXPECT_EQ(capture.err(), "Please specify a fold seed vertex\n");
   EXPECT_EQ(point(*sheet.mesh, 4), Vec3(7, 8, 9));
   EXPECT_EQ(point(*sheet.mesh, 0), Vec3(0, 0, 0));
 }

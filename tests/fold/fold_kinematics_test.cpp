@@ -80,7 +80,7 @@ TEST(FoldKinematics, WithoutSeedPrintsTheMessageAndChangesNothing) {
   sheet.mesh->set_point(sheet.mesh->vertex_handle(4), OpenMesh::Vec3d(7, 8, 9));
   capture.clear();
   EXPECT_FALSE(deformStep(*sheet.patch, kinematicParams()));
-  EXPECT_EQ(capture.out(), "Please specify a fold seed vertex\n");
+  EXPECT_EQ(capture.err(), "Please specify a fold seed vertex\n");
   EXPECT_EQ(point(*sheet.mesh, 4), Vec3(7, 8, 9));
 }
 
