@@ -1,9 +1,12 @@
 #include "cli/cli_steps.h"
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "cli/design_steps.h"
+#include "cli/name_suggestions.h"
 #include "commands/command_table.h"
 #include "files/fold_field_svg.h"
 #include "model/workbench.h"
@@ -22,9 +25,47 @@ bool endsWith(const std::string& text, const std::string& suffix) {
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+// The script line being read, for messages: "FILE:LINE" and the line as written.
+struct ScriptPlace {
+  std::string where;
+  std::string line;
+};
+const ScriptPlace* currentScriptPlace = nullptr;
+
 bool usageError(const std::string& message) {
-  console().errf("corvane-cli: %s (try --help)\n", message.c_str());
+  if (currentScriptPlace)
+    console().errf("corvane-cli: %s: %s (try --help)\n    %s\n", currentScriptPlace->where.c_str(), message.c_str(),
+                   currentScriptPlace->line.c_str());
+  else
+    console().errf("corvane-cli: %s (try --help)\n", message.c_str());
   return false;
+}
+
+std::vector<std::string> commandNames() {
+  std::vector<std::string> names;
+  for (const Command& command : commandTable()) names.push_back(command.name);
+  return names;
+}
+
+std::vector<std::string> paramLabels() {
+  std::vector<std::string> labels;
+  for (const ParamInfo& param : paramTable()) labels.push_back(param.label);
+  return labels;
+}
+
+const std::vector<std::string>& optionNames() {
+  static const std::vector<std::string> names = {
+      "--set",          "--summary", "--field-svg", "--snapshot",   "--script",    "--help",
+      "--quiet",        "--verbose", "--patch",     "--hole",       "--fold",      "--select-patch",
+      "--select-folds", "--seam",    "--sew",       "--fold-angle", "--fold-width"};
+  return names;
+}
+
+// Surrounding double or single quotes of a script word, as a shell would remove them.
+std::string unquoted(const std::string& text) {
+  if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front())
+    return text.substr(1, text.size() - 2);
+  return text;
 }
 
 std::string resolve(const std::filesystem::path& startDir, const std::string& file) {
@@ -37,7 +78,7 @@ bool parseSet(const std::string& assignment, CliStep& step) {
   if (equals == std::string::npos) return usageError("--set needs LABEL=VALUE, got \"" + assignment + "\"");
   const std::string label = assignment.substr(0, equals);
   const auto found = findParams(label);
-  if (found.empty()) return usageError("unknown parameter \"" + label + "\"");
+  if (found.empty()) return usageError("unknown parameter \"" + label + "\"" + didYouMean(label, paramLabels()));
   if (found.size() > 1) {
     std::string choices;
     for (const ParamInfo* row : found)
@@ -64,7 +105,7 @@ bool parseCommand(const std::string& argument, const std::filesystem::path& star
     file = argument.substr(equals + 1);
   }
   step.command = findCommand(name);
-  if (!step.command) return usageError("unknown command \"" + name + "\"");
+  if (!step.command) return usageError("unknown command \"" + name + "\"" + didYouMean(name, commandNames()));
   if (step.command->file == CommandFile::None && hasFile) return usageError("command \"" + name + "\" takes no file");
   if (step.command->file != CommandFile::None && (!hasFile || file.empty()))
     return usageError("command \"" + name + "\" needs a file: \"" + name + "=PATH\"");
@@ -73,42 +114,126 @@ bool parseCommand(const std::string& argument, const std::filesystem::path& star
   return true;
 }
 
+const char* generalHelp() {
+  return "usage: corvane-cli [OPTION]... [STEP]...\n"
+         "Steps run strictly left to right; the run stops at the first step that fails.\n"
+         "  --set LABEL=VALUE  change a parameter (write PAGE/LABEL where two pages share a label)\n"
+         "  PATH.xml           load a project (the same as \"Load Shapes=PATH.xml\")\n"
+         "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
+         "  --summary          print each patch: size, area, vertices and faces, holes, folds (angle,\n"
+         "                     width, length), seams (both arc lengths) and border corners\n"
+         "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
+         "                     direction, coloured by its fold angle (jet map)\n"
+         "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
+         "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
+         "  --script FILE      run the steps written in FILE, one per line\n"
+         "Options:\n"
+         "  -q, --quiet        print only errors, warnings and what --summary prints\n"
+         "  --verbose          also print the time each step took\n"
+         "  --help [TOPIC]     this text, or what one command, step or parameter does\n"
+         "Relative files are taken from the folder corvane-cli was started in.\n"
+         "Exit status: 0 success, 1 a step failed, 2 usage error.\n\n";
+}
+
+// With --quiet: errors pass, the algorithms' progress messages are dropped, except while a report
+// the user asked for (the summary, step times) is printed.
+class QuietSink : public ConsoleSink {
+ public:
+  class Reporting {
+   public:
+    explicit Reporting(QuietSink& sink) : sink_(sink) { sink_.reporting_ = true; }
+    ~Reporting() { sink_.reporting_ = false; }
+
+   private:
+    QuietSink& sink_;
+  };
+
+  void write(ConsoleStream stream, std::string_view text) override {
+    if (stream == ConsoleStream::Out && !reporting_) return;
+    std::FILE* file = stream == ConsoleStream::Out ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+  }
+
+ private:
+  bool reporting_ = false;
+};
+
+// The lines of a help text that describe `option`: the one starting with it and the indented
+// lines that continue it.
+std::string optionLines(const std::string& help, const std::string& option) {
+  std::string lines;
+  bool inside = false;
+  size_t start = 0;
+  while (start < help.size()) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string line = help.substr(start, end - start);
+    start = end + 1;
+    size_t text = line.find_first_not_of(' ');
+    if (text != std::string::npos && line.compare(text, 4, "-q, ") == 0) text += 4;  // a short form first
+    const bool starts = text != std::string::npos && line.compare(text, option.size(), option) == 0 &&
+                        (line.size() == text + option.size() ||
+                         std::string(" =[").find(line[text + option.size()]) != std::string::npos);
+    const bool continues = inside && text != std::string::npos && text > 20;
+    inside = starts || continues;
+    if (inside) lines += line + "\n";
+  }
+  return lines;
+}
+
+std::string paramHelpLine(const ParamInfo& param) {
+  const std::string where = *param.page ? std::string(param.page) + "/" + param.group : "(no panel)";
+  std::string values;
+  for (size_t i = 0; i < param.enumNames.size(); ++i)
+    values +=
+        (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] + (i + 1 == param.enumNames.size() ? "]" : "");
+  if (param.range.bounded()) values += " (" + rangeText(param.range) + ")";
+  return formatString("  %-20s %-32s %s%s\n", param.label, where.c_str(), paramDefaultText(param).c_str(),
+                      values.c_str());
+}
+
+std::string commandHelpLine(const Command& command) {
+  return formatString("  %-24s %s%s\n",
+                      command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
+                      command.help,
+                      command.file == CommandFile::Open   ? " (reads FILE)"
+                      : command.file == CommandFile::Save ? " (writes FILE)"
+                                                          : "");
+}
+
+// --help TOPIC: what one command, option, design step or parameter does. False, with the nearest
+// names, when TOPIC names none of them.
+bool printTopicHelp(const std::string& topic) {
+  std::string text;
+  if (const Command* command = findCommand(topic))
+    text += "command (menu " + std::string(command->group) + "):\n" + commandHelpLine(*command);
+  const std::string option = topic.rfind("--", 0) == 0 ? topic : "--" + topic;
+  const std::string lines = optionLines(std::string(generalHelp()) + designStepsHelp(), option);
+  if (!lines.empty()) text += (text.empty() ? "" : "\n") + std::string("option:\n") + lines;
+  const auto params = findParams(topic);
+  if (!params.empty()) {
+    text += (text.empty() ? "" : "\n") + std::string("parameter (label, page/group, default, values allowed):\n");
+    for (const ParamInfo* param : params) text += paramHelpLine(*param);
+  }
+  if (text.empty()) {
+    std::vector<std::string> names = commandNames();
+    for (const std::string& label : paramLabels()) names.push_back(label);
+    for (const std::string& name : optionNames()) names.push_back(name);
+    return usageError("no help on \"" + topic + "\"" + didYouMean(topic, names));
+  }
+  console().out(text);
+  return true;
+}
+
 void printHelp() {
   Console& out = console();
-  out.out(
-      "usage: corvane-cli [STEP]...\n"
-      "Steps run strictly left to right; the run stops at the first step that fails.\n"
-      "  --set LABEL=VALUE  change a parameter (write PAGE/LABEL where two pages share a label)\n"
-      "  PATH.xml           load a project (the same as \"Load Shapes=PATH.xml\")\n"
-      "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
-      "  --summary          print the patches with their loops, folds and arcs\n"
-      "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
-      "                     direction, coloured by its fold angle (jet map)\n"
-      "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
-      "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
-      "  --script FILE      run the steps written in FILE, one per line\n"
-      "  --help             this text\n"
-      "Relative files are taken from the folder corvane-cli was started in.\n"
-      "Exit status: 0 success, 1 a step failed, 2 usage error.\n\n");
+  out.out(generalHelp());
   out.out(designStepsHelp());
   out.out("\nCommands:\n");
-  for (const Command& command : commandTable())
-    out.outf("  %-24s %s%s\n",
-             command.file == CommandFile::None ? command.name : (std::string(command.name) + "=FILE").c_str(),
-             command.help,
-             command.file == CommandFile::Open   ? " (reads FILE)"
-             : command.file == CommandFile::Save ? " (writes FILE)"
-                                                 : "");
+  for (const Command& command : commandTable()) out.out(commandHelpLine(command));
   out.out("\nParameters (label, page/group, default, values allowed):\n");
-  for (const ParamInfo& param : paramTable()) {
-    const std::string where = *param.page ? std::string(param.page) + "/" + param.group : "(no panel)";
-    std::string values;
-    for (size_t i = 0; i < param.enumNames.size(); ++i)
-      values += (i ? ", " : " [") + std::to_string(i) + " " + param.enumNames[i] +
-                (i + 1 == param.enumNames.size() ? "]" : "");
-    if (param.range.bounded()) values += " (" + rangeText(param.range) + ")";
-    out.outf("  %-20s %-32s %s%s\n", param.label, where.c_str(), paramDefaultText(param).c_str(), values.c_str());
-  }
+  for (const ParamInfo& param : paramTable()) out.out(paramHelpLine(param));
 }
 
 // One SVG per patch that has a sheet; false when one cannot be written.
@@ -163,16 +288,29 @@ bool takesValue(const std::string& name) {
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
-                    std::vector<CliStep>& steps, bool& wantsHelp);
+                    CliPlan& plan);
+
+// A script line as a step written on the command line: "--option value" is "--option=value", and
+// quotes a shell would remove around the line or its value are removed.
+std::string scriptLineAsArgument(const std::string& line) {
+  std::string step = line;
+  if (step.rfind("--", 0) == 0) {
+    const size_t space = step.find_first_of(" \t");
+    if (space != std::string::npos && step.find('=') > space) step[space] = '=';
+  } else {
+    step = unquoted(step);
+  }
+  const size_t equals = step.find('=');
+  if (equals != std::string::npos) step = step.substr(0, equals + 1) + unquoted(step.substr(equals + 1));
+  return step;
+}
 
 // A script: one step per line, written as on the command line but without shell quoting; blank
-// lines and lines starting with # are skipped.
-bool parseScript(const std::string& file, const std::filesystem::path& startDir, std::vector<CliStep>& steps,
-                 bool& wantsHelp) {
+// lines and lines starting with # are skipped. Messages name the line as FILE:LINE.
+bool parseScript(const std::string& file, const std::filesystem::path& startDir, CliPlan& plan) {
   std::ifstream in;
   if (openTextFile(file, in, std::ios::in) != TextFileOpen::Opened)
     return usageError("cannot read script \"" + file + "\"");
-  std::vector<std::string> lines;
   std::string line;
   bool tooLong = false;
   for (int number = 1;; ++number) {
@@ -184,23 +322,38 @@ bool parseScript(const std::string& file, const std::filesystem::path& startDir,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') continue;
-    line = line.substr(first, line.find_last_not_of(" \t") - first + 1);
-    // "--option value" on one line is "--option=value".
-    const size_t space = line.find_first_of(" \t");
-    if (line.rfind("--", 0) == 0 && space != std::string::npos && line.find('=') > space) line[space] = '=';
-    lines.push_back(line);
+    const ScriptPlace place{file + ":" + std::to_string(number), line};
+    const std::string trimmed = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    const size_t before = plan.steps.size();
+    currentScriptPlace = &place;
+    const bool parsed = parseArguments({scriptLineAsArgument(trimmed)}, startDir, true, plan);
+    currentScriptPlace = nullptr;
+    if (!parsed) return false;
+    for (size_t k = before; k < plan.steps.size(); ++k) plan.steps[k].origin = place.where;
   }
-  return parseArguments(lines, startDir, true, steps, wantsHelp);
+  return true;
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
-                    std::vector<CliStep>& steps, bool& wantsHelp) {
+                    CliPlan& plan) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     CliStep step;
     step.argument = arg;
-    if (arg == "--help" || arg == "-h") {
-      wantsHelp = true;
+    if (arg == "--help" || arg == "-h" || arg.rfind("--help=", 0) == 0) {
+      plan.help = true;
+      if (arg.size() > 7)
+        plan.helpTopic = arg.substr(7);
+      else if (i + 1 < args.size() && args[i + 1] != "-q" && args[i + 1] != "--quiet" && args[i + 1] != "--verbose")
+        plan.helpTopic = args[++i];
+      continue;
+    }
+    if (arg == "-q" || arg == "--quiet") {
+      plan.quiet = true;
+      continue;
+    }
+    if (arg == "--verbose") {
+      plan.verbose = true;
       continue;
     }
     if (arg.rfind("--", 0) == 0) {
@@ -229,14 +382,14 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
         step.file = resolve(startDir, file);
       } else if (name == "script") {
         if (inScript) return usageError("a script cannot run another script (\"" + arg + "\")");
-        if (!parseScript(resolve(startDir, value), startDir, steps, wantsHelp)) return false;
+        if (!parseScript(resolve(startDir, value), startDir, plan)) return false;
         continue;
       } else if (isDesignStep(name)) {
         step.kind = CliStep::Kind::Design;
         std::string why;
         if (!parseDesignStep(name, value, step.design, why)) return usageError(why);
       } else {
-        return usageError("unknown option \"" + arg + "\"");
+        return usageError("unknown option \"" + arg + "\"" + didYouMean("--" + name, optionNames()));
       }
     } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
       step.kind = CliStep::Kind::Command;
@@ -245,34 +398,38 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
     } else if (!parseCommand(arg, startDir, step)) {
       return false;
     }
-    steps.push_back(std::move(step));
+    plan.steps.push_back(std::move(step));
   }
   return true;
 }
 
 }  // namespace
 
-bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp) {
-  wantsHelp = false;
-  steps.clear();
-  return parseArguments(args, std::filesystem::current_path(), false, steps, wantsHelp);
+bool parseCliSteps(const std::vector<std::string>& args, CliPlan& plan) {
+  plan = CliPlan{};
+  return parseArguments(args, std::filesystem::current_path(), false, plan);
 }
 
 int runCli(const std::vector<std::string>& args) {
-  std::vector<CliStep> steps;
-  bool wantsHelp = false;
-  if (!parseCliSteps(args, steps, wantsHelp)) return kCliUsage;
-  if (wantsHelp) {
-    printHelp();
-    return kCliOk;
+  CliPlan plan;
+  if (!parseCliSteps(args, plan)) return kCliUsage;
+  if (plan.help) {
+    if (plan.helpTopic.empty()) {
+      printHelp();
+      return kCliOk;
+    }
+    return printTopicHelp(plan.helpTopic) ? kCliOk : kCliUsage;
   }
-  if (steps.empty()) {
+  if (plan.steps.empty()) {
     usageError("nothing to do");
     return kCliUsage;
   }
+  QuietSink quietSink;
+  if (plan.quiet) console().setSink(&quietSink);
   Workbench& workbench = createWorkbench();
   int status = kCliOk;
-  for (const CliStep& step : steps) {
+  for (const CliStep& step : plan.steps) {
+    const auto started = std::chrono::steady_clock::now();
     bool ok = true;
     switch (step.kind) {
       case CliStep::Kind::Set:
@@ -281,9 +438,11 @@ int runCli(const std::vector<std::string>& args) {
       case CliStep::Kind::Command:
         ok = step.command->run(workbench, step.file);
         break;
-      case CliStep::Kind::Summary:
+      case CliStep::Kind::Summary: {
+        const QuietSink::Reporting reporting(quietSink);
         printSummary(*workbench.scene);
         break;
+      }
       case CliStep::Kind::FieldSvg:
         ok = writeFieldSvgs(*workbench.scene, step.file);
         break;
@@ -294,13 +453,22 @@ int runCli(const std::vector<std::string>& args) {
         ok = runDesignStep(workbench, step.design);
         break;
     }
+    if (plan.verbose) {
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      const QuietSink::Reporting reporting(quietSink);
+      console().outf("corvane-cli: step \"%s\" took %.3f s\n", step.argument.c_str(), seconds);
+    }
     if (!ok) {
-      console().errf("corvane-cli: step \"%s\" failed\n", step.argument.c_str());
+      if (step.origin.empty())
+        console().errf("corvane-cli: step \"%s\" failed\n", step.argument.c_str());
+      else
+        console().errf("corvane-cli: %s: step \"%s\" failed\n", step.origin.c_str(), step.argument.c_str());
       status = kCliStepFailed;
       break;
     }
   }
   destroyWorkbench();
+  if (plan.quiet) console().setSink(nullptr);
   return status;
 }
 

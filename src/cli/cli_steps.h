@@ -8,7 +8,9 @@
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
-//   --help              list the commands and every parameter with its default
+//   --help [TOPIC]      list the commands and every parameter with its default, or explain one
+//   -q, --quiet         keep errors and the summary, drop the algorithms' progress messages
+//   --verbose           also print the time each step took
 
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ struct CliStep {
   enum class Kind { Set, Command, Summary, FieldSvg, Snapshot, Design };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
+  std::string origin;    // "FILE:LINE" of a step read from a script, for messages
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
@@ -34,9 +37,18 @@ struct CliStep {
 
 enum CliExit { kCliOk = 0, kCliStepFailed = 1, kCliUsage = 2 };
 
+// What the command line asks for.
+struct CliPlan {
+  std::vector<CliStep> steps;
+  bool help = false;      // --help: the whole help, or the help on helpTopic
+  std::string helpTopic;  // a command, design step, option or parameter label
+  bool quiet = false;     // -q, --quiet: errors and what --summary prints, no progress chatter
+  bool verbose = false;   // --verbose: the time each step took
+};
+
 // Parses every argument before anything runs, so that a typo late on the line cannot leave half
 // the work done. Returns false and prints a message naming the culprit on a usage error.
-bool parseCliSteps(const std::vector<std::string>& args, std::vector<CliStep>& steps, bool& wantsHelp);
+bool parseCliSteps(const std::vector<std::string>& args, CliPlan& plan);
 
 // Runs the program; returns its exit status.
 int runCli(const std::vector<std::string>& args);

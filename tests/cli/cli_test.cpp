@@ -330,6 +330,75 @@ TEST(Cli, FieldSvgDrawsOneGlyphPerVertexOfEveryPatch) {
   }
 }
 
+// A script's mistakes are named by file and line, with the line as written and the nearest names.
+TEST(Cli, ScriptErrorsNameTheLineAndSuggest) {
+  ScratchDir dir;
+  writeFile(dir / "bag.cvs",
+            "# a square bag\n--patch 0,0 4,0 4,4 0,4\n--set \"mesh reso=0.5\"\n\"doDefrom\"\nExport2Obj=out.obj\n");
+  const CliRun typo = runCli(dir.path(), {"--script", "bag.cvs"});
+  EXPECT_EQ(typo.status, 2);
+  const std::string where = (dir / "bag.cvs").string() + ":4";
+  EXPECT_NE(typo.err.find(where + ": unknown command \"doDefrom\" (did you mean \"doDeform\"?)"), std::string::npos)
+      << typo.err;
+  EXPECT_NE(typo.err.find("\n    \"doDefrom\"\n"), std::string::npos) << typo.err;
+  EXPECT_FALSE(fs::exists(dir / "out.obj"));
+
+  // Quoted command names and values work; a step that fails at run time names its line too.
+  writeFile(dir / "sew.cvs", "--patch 0,0 4,0 4,4 0,4\n\"Save Shapes=a b/bag.xml\"\n--sew 1 100000\n");
+  const CliRun failing = runCli(dir.path(), {"--script", "sew.cvs"});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_TRUE(fs::exists(dir / "a b" / "bag.xml"));
+  EXPECT_NE(failing.err.find((dir / "sew.cvs").string() + ":3: step \"--sew=1 100000\" failed"), std::string::npos)
+      << failing.err;
+
+  const Refusal cases[] = {
+      {"misspelt parameter", {"--set", "mesh res=1"}, 2, "unknown parameter \"mesh res\" (did you mean \"mesh reso\""},
+      {"misspelt option", {"--sumary"}, 2, "unknown option \"--sumary\" (did you mean \"--summary\"?)"},
+  };
+  for (const Refusal& c : cases) expectRefusal(c);
+}
+
+TEST(Cli, HelpOnOneTopic) {
+  ScratchDir dir;
+  const struct {
+    const char* topic;
+    const char* shown;
+  } cases[] = {{"doDeform", "fold every patch into 3-D"},
+               {"fold", "--fold=ANGLE WIDTH [closed] X,Y X,Y"},
+               {"--seam", "mark two border arcs to sew"},
+               {"mesh reso", "Material/soft fold"},
+               {"quiet", "-q, --quiet"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.topic);
+    const CliRun run = runCli(dir.path(), {"--help", c.topic});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_LT(run.out.size(), 600u) << "the whole help instead of the topic";
+  }
+  const CliRun unknown = runCli(dir.path(), {"--help=doDefrm"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no help on \"doDefrm\" (did you mean \"doDeform\"?)"), std::string::npos);
+}
+
+// Quiet: the solvers' messages go, the summary stays; errors still reach standard error.
+TEST(Cli, QuietKeepsOnlyTheSummaryAndErrors) {
+  ScratchDir dir;
+  const std::string script = (testing::sourceDir() / "examples" / "bag" / "bag.cvs").string();
+  const CliRun loud = runCli(dir.path(), {"--script", script});
+  const CliRun quiet = runCli(dir.path(), {"-q", "--script", script});
+  ASSERT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_NE(loud.out.find("border sewing complete..."), std::string::npos);
+  EXPECT_EQ(quiet.out.find("border sewing complete..."), std::string::npos);
+  EXPECT_EQ(quiet.out.rfind("patches: 1\n", 0), 0u) << quiet.out;
+  EXPECT_NE(loud.out.find(quiet.out), std::string::npos) << "the quiet summary is the loud one";
+  const CliRun failing = runCli(dir.path(), {"--quiet", "--patch=0,0 4,0 4,4 0,4", "--sew=1 100000"});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_EQ(failing.out, "");
+  EXPECT_NE(failing.err.find("step \"--sew=1 100000\" failed"), std::string::npos);
+  const CliRun verbose = runCli(dir.path(), {"--verbose", "--patch=0,0 4,0 4,4 0,4"});
+  EXPECT_NE(verbose.out.find("corvane-cli: step \"--patch=0,0 4,0 4,4 0,4\" took "), std::string::npos);
+}
+
 // The bundled bag script builds a tube end to end: one panel, three folds, a seam, the sew
 // optimisation, the fold and the export. The sewn edge points meet, and the tube is narrower than
 // the flat panel in every direction across its axis.
