@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "cli/design_steps.h"
+#include "cli/design_summary.h"
 #include "cli/name_suggestions.h"
 #include "commands/command_table.h"
 #include "files/fold_field_svg.h"
@@ -246,15 +247,6 @@ bool writeFieldSvgs(const Scene& scene, const std::string& prefix) {
   return true;
 }
 
-void printSummary(const Scene& scene) {
-  console().outf("patches: %d\n", scene.patchCount());
-  for (int i = 0; i < scene.patchCount(); ++i) {
-    size_t holes = scene.outlines[i].empty() ? 0 : scene.outlines[i].size() - 1;
-    console().outf("patch %d: %zu loops (%zu holes), %zu folds, %zu arcs\n", i, scene.outlines[i].size(), holes,
-                   scene.folds[i].size(), scene.sewingArcs[i].size());
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -440,7 +432,7 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::Summary: {
         const QuietSink::Reporting reporting(quietSink);
-        printSummary(*workbench.scene);
+        console().out(designSummary(*workbench.scene));
         break;
       }
       case CliStep::Kind::FieldSvg:

@@ -5,10 +5,12 @@
 #include <numbers>
 #include <sstream>
 
+#include "mesh/sheet_mesh.h"
 #include "meshing/fold_refresh.h"
 #include "meshing/patch_sheet.h"
 #include "model/scene.h"
 #include "model/sewing_border.h"
+#include "model/sketch_selection.h"
 #include "model/sketch_view.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
@@ -20,6 +22,7 @@
 #include "sketching/fold_sketch.h"
 #include "sketching/fold_slider_drag.h"
 #include "sketching/fold_snap.h"
+#include "sketching/patch_hole.h"
 
 namespace corvane {
 namespace {
@@ -90,6 +93,66 @@ bool parseIntegers(const std::vector<std::string>& words, int perToken, std::vec
   return true;
 }
 
+// A vertex: a whole number, or "@X,Y" for the border vertex nearest that design point.
+bool parseVertexRef(const std::string& word, VertexRef& ref, std::string& why) {
+  if (word.empty() || word[0] != '@') {
+    if (!parseInteger(word, ref.index)) return why = "\"" + word + "\" is not a vertex index or @X,Y", false;
+    return true;
+  }
+  Polyline point;
+  if (!parsePoints({word.substr(1)}, 0, point, why)) return false;
+  ref.byPosition = true;
+  ref.at = point[0];
+  return true;
+}
+
+// A seam arc: "START,END,FORWARD" (vertex indices) or "@X,Y:X,Y:FORWARD" (positions).
+bool parseSeamArc(const std::string& word, std::vector<VertexRef>& vertices, int& forward, std::string& why) {
+  const bool byPosition = !word.empty() && word[0] == '@';
+  const char separator = byPosition ? ':' : ',';
+  std::vector<std::string> parts;
+  std::istringstream in(byPosition ? word.substr(1) : word);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  if (parts.size() != 3 || !parseInteger(parts[2], forward) || (forward != 0 && forward != 1))
+    return why = "\"" + word + "\" is not an arc START,END,FORWARD or @X,Y:X,Y:FORWARD (FORWARD 1 or 0)", false;
+  for (int k = 0; k < 2; ++k) {
+    VertexRef ref;
+    if (!parseVertexRef(byPosition ? "@" + parts[k] : parts[k], ref, why)) return false;
+    vertices.push_back(ref);
+  }
+  return true;
+}
+
+// The vertex a reference names in the selected patch: an index as given, a position the nearest
+// border vertex within the patch's mesh resolution. -1 with a message when none is that close.
+int resolveVertex(const Scene& scene, const VertexRef& ref) {
+  if (!ref.byPosition) return ref.index;
+  if (!hasSelectedPatch(scene)) return -1;
+  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
+  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
+  int best = -1;
+  double bestDistance = reach;
+  for (OpenMesh::VertexHandle v : mesh.vertices()) {
+    if (!mesh.is_boundary(v)) continue;
+    const double distance = (mesh.uv(v) - ref.at).norm();
+    if (distance <= bestDistance) best = v.idx(), bestDistance = distance;
+  }
+  if (best < 0)
+    console().errf("no border vertex of patch %d within %g of (%g, %g)\n", scene.selectedPatch, reach, ref.at.x(),
+                   ref.at.y());
+  return best;
+}
+
+bool resolveVertices(const Scene& scene, const std::vector<VertexRef>& refs, std::vector<int>& indices) {
+  if (!requireSelectedPatch(scene)) return false;
+  for (const VertexRef& ref : refs) {
+    const int index = resolveVertex(scene, ref);
+    if (index < 0 && ref.byPosition) return false;
+    indices.push_back(index);
+  }
+  return true;
+}
+
 const SketchView kDesignSpace;  // window = design coordinates: no view in between
 
 // As the outline mode does, at "mesh reso"; the corners stand for a drawn stroke, which has a
@@ -139,8 +202,8 @@ bool selectPatch(Scene& scene, int patch) {
 }  // namespace
 
 bool isDesignStep(const std::string& name) {
-  return name == "patch" || name == "fold" || name == "select-patch" || name == "select-folds" || name == "seam" ||
-         name == "sew" || name == "fold-angle" || name == "fold-width";
+  return name == "patch" || name == "hole" || name == "fold" || name == "select-patch" || name == "select-folds" ||
+         name == "seam" || name == "sew" || name == "fold-angle" || name == "fold-width";
 }
 
 bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why) {
@@ -149,6 +212,12 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
     step.kind = DesignStep::Kind::Patch;
     if (!parsePoints(words, 0, step.points, why)) return false;
     if (step.points.size() < 3) return why = "--patch needs at least three points", false;
+    return true;
+  }
+  if (name == "hole") {
+    step.kind = DesignStep::Kind::Hole;
+    if (!parsePoints(words, 0, step.points, why)) return false;
+    if (step.points.size() < 3) return why = "--hole needs at least three points", false;
     return true;
   }
   if (name == "fold") {
@@ -175,14 +244,21 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
   }
   if (name == "seam") {
     step.kind = DesignStep::Kind::Seam;
-    if (!parseIntegers(words, 3, step.numbers, why)) return false;
-    if (step.numbers.size() != 6) return why = "--seam needs START,END,FORWARD START,END,FORWARD", false;
-    return true;
+    if (words.size() != 2)
+      return why = "--seam needs two arcs: START,END,FORWARD START,END,FORWARD or @X,Y:X,Y:FORWARD @X,Y:X,Y:FORWARD",
+             false;
+    step.numbers.assign(2, 0);
+    return parseSeamArc(words[0], step.vertices, step.numbers[0], why) &&
+           parseSeamArc(words[1], step.vertices, step.numbers[1], why);
   }
   if (name == "sew") {
     step.kind = DesignStep::Kind::Sew;
-    if (!parseIntegers(words, 1, step.numbers, why)) return false;
-    if (step.numbers.size() < 2) return why = "--sew needs at least two vertex indices", false;
+    for (const std::string& word : words) {
+      VertexRef ref;
+      if (!parseVertexRef(word, ref, why)) return false;
+      step.vertices.push_back(ref);
+    }
+    if (step.vertices.size() < 2) return why = "--sew needs at least two vertices (indices or @X,Y)", false;
     return true;
   }
   if (name == "fold-angle" || name == "fold-width") {
@@ -218,15 +294,20 @@ bool runDesignStep(Workbench& workbench, const DesignStep& step) {
     case DesignStep::Kind::SelectFolds:
       selectFoldsInRect(scene, step.points[0], step.points[1], workbench.sheetParams, kDesignSpace);
       return scene.selectedPatch >= 0;
+    case DesignStep::Kind::Hole:
+      return addHoleToSelectedPatch(step.points, scene, workbench.sheetParams, kDesignSpace);
     case DesignStep::Kind::Seam: {
-      const auto& n = step.numbers;
-      return addSeam(scene, n[0], n[1], n[2] != 0, n[3], n[4], n[5] != 0);
+      std::vector<int> v;
+      if (!resolveVertices(scene, step.vertices, v)) return false;
+      return addSeam(scene, v[0], v[1], step.numbers[0] != 0, v[2], v[3], step.numbers[1] != 0);
     }
-    case DesignStep::Kind::Sew:
+    case DesignStep::Kind::Sew: {
+      std::vector<int> v;
+      if (!resolveVertices(scene, step.vertices, v)) return false;
       // As the sew mode does, every patch is folded again with the new pairs.
-      if (!addSewingArc(step.numbers, scene, workbench.sheetParams)) return false;
-      deformEveryPatch(scene, workbench.sheetParams);
-      return true;
+      if (!addSewingArc(v, scene, workbench.sheetParams)) return false;
+      return deformEveryPatch(scene, workbench.sheetParams);
+    }
     case DesignStep::Kind::FoldAngle:
     case DesignStep::Kind::FoldWidth:
       return dragFoldSlider(workbench, step);
@@ -237,6 +318,8 @@ bool runDesignStep(Workbench& workbench, const DesignStep& step) {
 const char* designStepsHelp() {
   return "Design steps (design coordinates; quote a step that holds spaces):\n"
          "  --patch=X,Y X,Y X,Y ...                    new patch with this outline, selected\n"
+         "  --hole=X,Y X,Y X,Y ...                     a hole in the selected patch (inside it, clear of\n"
+         "                                             its folds), re-meshed with it\n"
          "  --fold=ANGLE WIDTH [closed] X,Y X,Y ...     fold stroke on the selected patch (ANGLE in degrees,\n"
          "                                             WIDTH the fold-width factor 0..1); ends on the outline\n"
          "                                             or on another fold's end snap to it\n"
@@ -244,7 +327,11 @@ const char* designStepsHelp() {
          "  --select-folds=X,Y X,Y                     select the folds inside this rectangle\n"
          "  --seam=START,END,FORWARD START,END,FORWARD mark two border arcs to sew (vertex indices,\n"
          "                                             FORWARD 1 or 0); \"doSewOptimize\" sews them\n"
-         "  --sew=V V [V ...]                          sew these vertices together (SewMode)\n"
+         "  --seam=@X,Y:X,Y:FORWARD @X,Y:X,Y:FORWARD   the same, each arc's ends given by position\n"
+         "  --sew=V V [V ...]                          sew these vertices together (SewMode); a vertex\n"
+         "                                             may be given by position as @X,Y\n"
+         "  (a position names the nearest border vertex of the selected patch within its mesh reso;\n"
+         "   --summary lists the border corners with their vertex indices)\n"
          "  --fold-angle=DEG[,DEG...]                  drag the angle slider of the selected folds through\n"
          "                                             these angles (degrees); the last value is the release\n"
          "  --fold-width=W[,W...]                      the same with the width slider (fold-width factors)\n"

@@ -7,8 +7,12 @@
 //                                           outline or on a fold end snaps to it
 //   --select-patch=N                        select patch N
 //   --select-folds=X,Y X,Y                  select the folds inside the rectangle with these corners
+//   --hole=X,Y X,Y X,Y ...                  a hole in the selected patch, re-meshed with it
 //   --seam=START,END,FORWARD START,END,FORWARD  mark two border arcs (vertex indices; FORWARD 1 or 0)
-//   --sew=V V [V ...]                       sew the vertices together along a sewing arc (SewMode)
+//   --seam=@X,Y:X,Y:FORWARD @X,Y:X,Y:FORWARD    the same with the arcs' ends given by position
+//   --sew=V V [V ...]                       sew the vertices together along a sewing arc (SewMode);
+//                                           a vertex may be given by position as @X,Y
+// A position names the border vertex of the selected patch nearest to it, within mesh reso.
 //   --fold-angle=DEG[,DEG...]               drag the angle slider of the selected folds through
 //                                           these angles (degrees); the last is the release
 //   --fold-width=W[,W...]                   the same with the width slider (fold-width factors)
@@ -22,15 +26,23 @@ namespace corvane {
 
 class Workbench;
 
+// A vertex of the selected patch, by index or by a design point near it on the border.
+struct VertexRef {
+  int index = -1;
+  bool byPosition = false;
+  Vec2 at = Vec2::Zero();
+};
+
 struct DesignStep {
-  enum class Kind { Patch, Fold, SelectPatch, SelectFolds, Seam, Sew, FoldAngle, FoldWidth };
+  enum class Kind { Patch, Hole, Fold, SelectPatch, SelectFolds, Seam, Sew, FoldAngle, FoldWidth };
   Kind kind = Kind::Patch;
   Polyline points;
   double angleDegrees = 0;
   double width = 0;
   bool closed = false;
-  std::vector<int> numbers;    // patch index; seam (start, end, forward) x 2; sewn vertices
-  std::vector<double> values;  // slider positions of a fold-angle or fold-width drag
+  std::vector<int> numbers;         // patch index; the two FORWARD flags of a seam
+  std::vector<VertexRef> vertices;  // seam (startA, endA, startB, endB); sewn vertices
+  std::vector<double> values;       // slider positions of a fold-angle or fold-width drag
 };
 
 // True when `name` (without "--") names a design step.

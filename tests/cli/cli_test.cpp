@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <map>
 #include <sstream>
 
 #include "cli/cli_run.h"
@@ -93,8 +96,8 @@ TEST(Cli, UsageErrorsNameTheCulpritAndRunNothing) {
       {{"--patch", "0,0 1,x 2,2"}, "\"1,x\" is not a point"},
       {{"--fold=ninety 0.1 0,0 1,1"}, "--fold needs ANGLE WIDTH"},
       {{"--fold=90 0.1 0,0"}, "at least two points"},
-      {{"--seam=1,2 3,4,1"}, "must have 3 numbers"},
-      {{"--sew=4"}, "at least two vertex indices"},
+      {{"--seam=1,2 3,4,1"}, "\"1,2\" is not an arc START,END,FORWARD"},
+      {{"--sew=4"}, "at least two vertices"},
       {{"--select-folds=0,0"}, "two corners"},
       {{"--fold-angle=30,200"}, "\"200\""},
       {{"--fold-width=0.5,x"}, "\"x\""},
@@ -286,7 +289,9 @@ TEST(Cli, StepsRunLeftToRight) {
     const std::string line = run.out.substr(start, end - start);
     if (line.rfind("#.CV", 0) != 0) summary += line + "\n";
   }
-  EXPECT_EQ(summary, "patches: 1\npatch 0: 1 loops (0 holes), 0 folds, 0 arcs\npatches: 0\n");
+  EXPECT_EQ(summary,
+            "patches: 1\npatch 0: 1 loops (0 holes), 0 folds, 0 arcs; 1 x 1, area 0.5, 6 vertices, 4 faces\n"
+            "  corners: v0 (0, 0), v2 (0, 1), v1 (1, 0)\npatches: 0\n");
 }
 
 TEST(Cli, BaseGridCommandsWriteTheirFiles) {
@@ -397,6 +402,145 @@ TEST(Cli, QuietKeepsOnlyTheSummaryAndErrors) {
   EXPECT_NE(failing.err.find("step \"--sew=1 100000\" failed"), std::string::npos);
   const CliRun verbose = runCli(dir.path(), {"--verbose", "--patch=0,0 4,0 4,4 0,4"});
   EXPECT_NE(verbose.out.find("corvane-cli: step \"--patch=0,0 4,0 4,4 0,4\" took "), std::string::npos);
+}
+
+// The faces of an OBJ file as vertex indices from 0 ("f a/a b/b c/c").
+std::vector<std::array<int, 3>> readObjFaces(const fs::path& path) {
+  std::vector<std::array<int, 3>> faces;
+  std::istringstream obj(readFile(path));
+  for (std::string line; std::getline(obj, line);) {
+    if (line.rfind("f ", 0) != 0) continue;
+    std::istringstream corners(line.substr(2));
+    std::array<int, 3> face{};
+    for (int& corner : face) {
+      std::string word;
+      corners >> word;
+      corner = std::stoi(word) - 1;
+    }
+    faces.push_back(face);
+  }
+  return faces;
+}
+
+// The edges that only one face uses, each once.
+std::vector<std::pair<int, int>> borderEdges(const std::vector<std::array<int, 3>>& faces) {
+  std::map<std::pair<int, int>, int> uses;
+  for (const auto& f : faces)
+    for (int k = 0; k < 3; ++k) ++uses[std::minmax(f[k], f[(k + 1) % 3])];
+  std::vector<std::pair<int, int>> border;
+  for (const auto& [edge, count] : uses)
+    if (count == 1) border.push_back(edge);
+  return border;
+}
+
+// The number of closed loops the border edges make.
+int borderLoopCount(const std::vector<std::pair<int, int>>& border) {
+  std::map<int, int> parent;
+  std::function<int(int)> root = [&](int v) { return parent[v] == v ? v : parent[v] = root(parent[v]); };
+  for (const auto& [a, b] : border) parent.try_emplace(a, a), parent.try_emplace(b, b);
+  for (const auto& [a, b] : border) parent[root(a)] = root(b);
+  int loops = 0;
+  for (const auto& [v, p] : parent) loops += root(v) == v;
+  return loops;
+}
+
+// A tote with a handle hole, from design steps alone: the exported sheet has two border loops (the
+// outline and the hole), the flat area of the panel less the hole, and it folds out of its plane.
+TEST(Cli, AToteWithAHandleHoleFromDesignStepsAlone) {
+  ScratchDir dir;
+  const CliRun run = runCli(
+      dir.path(), {"-q", "--patch=0,0 4,0 4,5 0,5", "--hole=1.5,4.2 2.5,4.2 2.5,4.6 1.5,4.6", "--fold=90 0.3 1,0 1,5",
+                   "--fold=90 0.3 3,0 3,5", "doDeform", "--summary", "Export2Obj=tote.obj", "Save Shapes=tote.xml"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("patch 0: 2 loops (1 holes), 2 folds, 0 arcs; 4 x 5, area 19.6,"), std::string::npos)
+      << run.out;
+  std::vector<Vec3> points;
+  std::vector<Vec2> uvs;
+  readObjPoints(dir / "tote.obj", points, uvs);
+  const auto faces = readObjFaces(dir / "tote.obj");
+  EXPECT_EQ(borderLoopCount(borderEdges(faces)), 2);
+  double area = 0, height = 0;
+  for (const auto& f : faces) {
+    const Vec2 u = uvs[f[1]] - uvs[f[0]], v = uvs[f[2]] - uvs[f[0]];
+    area += std::abs(u.x() * v.y() - u.y() * v.x()) / 2;
+  }
+  for (const Vec3& p : points) height = std::max(height, std::abs(p.z()));
+  EXPECT_NEAR(area, 20 - 0.4, 1e-4);
+  EXPECT_GT(height, 0.5);
+  // The hole is kept by the project.
+  Workbench reloaded;
+  ASSERT_TRUE(loadProject(reloaded, (dir / "tote.xml").string()));
+  EXPECT_EQ(reloaded.scene->outlines[0].size(), 2u);
+
+  const std::string patch = "--patch=0,0 4,0 4,5 0,5", fold = "--fold=90 0.3 1,0 1,5";
+  const Refusal refusals[] = {
+      {"hole across the outline", {patch, "--hole=3,1 5,1 5,2 3,2"}, 1, "the hole meets the outline or another hole"},
+      {"hole across a fold", {patch, fold, "--hole=0.5,1 1.5,1 1.5,2 0.5,2"}, 1, "the hole crosses a fold of patch 0"},
+      {"hole beside the patch", {patch, "--hole=5,5 6,5 6,6"}, 1, "the hole lies outside patch 0"},
+      {"hole round a fold",
+       {patch, "--fold=90 0.3 closed 2,2 3,2 3,3 2,3", "--hole=1.5,1.5 3.5,1.5 3.5,3.5 1.5,3.5"},
+       1,
+       "the hole holds a fold of patch 0"},
+      {"hole crossing itself", {patch, "--hole=2,1 3,1 2,2 3,2"}, 1, "the hole's outline crosses itself"},
+      {"hole without a patch", {"--hole=1,1 2,1 2,2"}, 1, "no patch selected"},
+  };
+  for (const Refusal& c : refusals) expectRefusal(c);
+}
+
+// Seams and sews given by position snap to the border vertices they name: the same bag as by index.
+TEST(Cli, SeamsAndSewsByPositionEqualThoseByIndex) {
+  ScratchDir dir;
+  const std::vector<std::string> panel = {"--set=mesh reso=0.5", "--patch=0,0 8,0 8,3 0,3", "--fold=90 0.1 2,0 2,3",
+                                          "--fold=90 0.1 4,0 4,3", "--fold=90 0.1 6,0 6,3"};
+  auto build = [&](const std::vector<std::string>& sewing, const std::string& obj) {
+    std::vector<std::string> args = panel;
+    args.insert(args.end(), sewing.begin(), sewing.end());
+    args.push_back("Export2Obj=" + obj);
+    const CliRun run = runCli(dir.path(), args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return readFile(dir / obj);
+  };
+  EXPECT_EQ(build({"--seam=@0,0:0,3:0 @8.1,0:8,2.9:1", "doSewOptimize", "doDeform"}, "by_position.obj"),
+            build({"--seam=0,3,0 1,2,1", "doSewOptimize", "doDeform"}, "by_index.obj"));
+  EXPECT_EQ(build({"--sew=@0,0 @8,0"}, "sew_by_position.obj"), build({"--sew=0 1"}, "sew_by_index.obj"));
+
+  const std::string square = "--patch=0,0 4,0 4,4 0,4";
+  const Refusal refusals[] = {
+      {"position far from the border",
+       {square, "--sew=@0,0 @2,2"},
+       1,
+       "no border vertex of patch 0 within 0.2 of (2, 2)"},
+      {"arc without its direction", {square, "--seam=@0,0:0,4 @4,0:4,4:1"}, 2, "is not an arc START,END,FORWARD"},
+      {"position without a patch", {"--sew=@0,0 @1,0"}, 1, "no patch selected"},
+  };
+  for (const Refusal& c : refusals) expectRefusal(c);
+}
+
+// The seam lengths --summary prints are the lengths of the border arcs in the exported sheet.
+TEST(Cli, SummarySeamLengthsMatchTheExport) {
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), {"-q", "--set=mesh reso=0.5", "--patch=0,0 8,0 8,3 0,3",
+                                         "--seam=@0,0:0,3:0 @8,0:8,3:1", "--summary", "Export2Obj=flat.obj"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const size_t at = run.out.find("seam 0: arc ");
+  ASSERT_NE(at, std::string::npos) << run.out;
+  std::vector<double> lengths;
+  for (size_t k = run.out.find("length ", at); k != std::string::npos && k < run.out.find('\n', at);
+       k = run.out.find("length ", k + 1))
+    lengths.push_back(std::stod(run.out.substr(k + 7)));
+  ASSERT_EQ(lengths.size(), 2u) << run.out;
+  std::vector<Vec3> points;
+  std::vector<Vec2> uvs;
+  readObjPoints(dir / "flat.obj", points, uvs);
+  double left = 0, right = 0;
+  for (const auto& [a, b] : borderEdges(readObjFaces(dir / "flat.obj"))) {
+    const double length = (uvs[a] - uvs[b]).norm();
+    if (std::abs(uvs[a].x()) < 1e-6 && std::abs(uvs[b].x()) < 1e-6) left += length;
+    if (std::abs(uvs[a].x() - 8) < 1e-6 && std::abs(uvs[b].x() - 8) < 1e-6) right += length;
+  }
+  EXPECT_NEAR(lengths[0], left, 1e-6);
+  EXPECT_NEAR(lengths[1], right, 1e-6);
+  EXPECT_NEAR(left, 3, 1e-6);
 }
 
 // The bundled bag script builds a tube end to end: one panel, three folds, a seam, the sew

@@ -1,0 +1,122 @@
+#include "cli/design_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "mesh/sheet_mesh.h"
+#include "model/scene.h"
+#include "model/sewing_state.h"
+#include "numerics/console.h"
+#include "numerics/polyline_ops.h"
+#include "sewing/seam_arcs.h"
+
+namespace corvane {
+
+namespace {
+
+// Six significant digits; what is left of a zero by rounding (below 1e-12) prints as 0.
+std::string number(double value) { return formatString("%g", std::abs(value) < 1e-12 ? 0.0 : value); }
+
+double polylineLength(const Polyline& points, bool closed) {
+  double length = 0;
+  for (size_t i = 0; i + 1 < points.size(); ++i) length += (points[i + 1] - points[i]).norm();
+  if (closed && points.size() > 2) length += (points.front() - points.back()).norm();
+  return length;
+}
+
+double flatArea(const CSheetMesh& mesh) {
+  double area = 0;
+  for (OpenMesh::FaceHandle f : mesh.faces()) {
+    const auto t = mesh.uvTriangle(f);
+    const Vec2 u = t[1] - t[0], v = t[2] - t[0];
+    area += std::abs(u.x() * v.y() - u.y() * v.x()) / 2;
+  }
+  return area;
+}
+
+// Every border loop of the mesh as its vertices in walking order.
+std::vector<std::vector<OpenMesh::VertexHandle>> borderLoops(const CSheetMesh& mesh) {
+  std::vector<std::vector<OpenMesh::VertexHandle>> loops;
+  std::vector<bool> walked(mesh.n_halfedges(), false);
+  for (OpenMesh::HalfedgeHandle start : mesh.halfedges()) {
+    if (!mesh.is_boundary(start) || walked[start.idx()]) continue;
+    std::vector<OpenMesh::VertexHandle> loop;
+    for (OpenMesh::HalfedgeHandle h = start; !walked[h.idx()]; h = mesh.next_halfedge_handle(h)) {
+      walked[h.idx()] = true;
+      loop.push_back(mesh.from_vertex_handle(h));
+    }
+    loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+std::string cornersText(const CSheetMesh& mesh) {
+  std::string text;
+  for (const auto& loop : borderLoops(mesh)) {
+    Polyline points;
+    for (OpenMesh::VertexHandle v : loop) points.push_back(mesh.uv(v));
+    for (size_t j = 0; j < loop.size(); ++j)
+      if (isCorner(points, static_cast<int>(j)))
+        text += formatString("%s v%d (%s, %s)", text.empty() ? "" : ",", loop[j].idx(), number(points[j].x()).c_str(),
+                             number(points[j].y()).c_str());
+  }
+  return text.empty() ? " none" : text;
+}
+
+// The border vertex of the mesh at the border point `position` of the sewing state: found by its
+// place, since a re-meshed sheet numbers its vertices anew. "v?" when no vertex is there.
+std::string vertexName(const CSheetMesh& mesh, const SewingState& sewing, int position) {
+  if (position < 0 || position >= static_cast<int>(sewing.boundary.size())) return "v?";
+  const Vec2& point = sewing.boundary[position];
+  for (OpenMesh::VertexHandle v : mesh.vertices())
+    if (mesh.is_boundary(v) && (mesh.uv(v) - point).norm() <= 1e-9 * (1 + point.norm()))
+      return "v" + std::to_string(v.idx());
+  return "v?";
+}
+
+std::string arcText(const CSheetMesh& mesh, const SewingState& sewing, const BorderArc& arc) {
+  return formatString("arc %s..%s %s length %s", vertexName(mesh, sewing, arc.start).c_str(),
+                      vertexName(mesh, sewing, arc.end).c_str(), arc.forward ? "forward" : "backward",
+                      number(arcLength(sewing.boundary, arc)).c_str());
+}
+
+}  // namespace
+
+std::string designSummary(const Scene& scene) {
+  std::string text = formatString("patches: %d\n", scene.patchCount());
+  for (int i = 0; i < scene.patchCount(); ++i) {
+    const size_t holes = scene.outlines[i].empty() ? 0 : scene.outlines[i].size() - 1;
+    text += formatString("patch %d: %zu loops (%zu holes), %zu folds, %zu arcs", i, scene.outlines[i].size(), holes,
+                         scene.folds[i].size(), scene.sewingArcs[i].size());
+    const CSheetMesh* mesh = i < static_cast<int>(scene.meshes.size()) ? scene.meshes[i].get() : nullptr;
+    if (mesh && mesh->n_vertices() > 0) {
+      Vec2 low = Vec2::Constant(std::numeric_limits<double>::infinity()), high = -low;
+      for (OpenMesh::VertexHandle v : mesh->vertices())
+        low = low.cwiseMin(mesh->uv(v)), high = high.cwiseMax(mesh->uv(v));
+      text += formatString("; %s x %s, area %s, %zu vertices, %zu faces", number(high.x() - low.x()).c_str(),
+                           number(high.y() - low.y()).c_str(), number(flatArea(*mesh)).c_str(), mesh->n_vertices(),
+                           mesh->n_faces());
+    }
+    text += "\n";
+    for (size_t k = 0; k < scene.folds[i].size(); ++k) {
+      const FoldStroke& fold = scene.folds[i][k];
+      text += formatString("  fold %zu: %s degrees, width %s, length %s%s\n", k,
+                           number(fold.angle * 180 / std::numbers::pi).c_str(), number(fold.width).c_str(),
+                           number(polylineLength(fold.points, fold.closed)).c_str(), fold.closed ? ", closed" : "");
+    }
+    if (i == scene.selectedPatch && scene.sewing && mesh) {
+      for (size_t k = 0; k < scene.sewing->seams.size(); ++k) {
+        const Seam& seam = scene.sewing->seams[k];
+        if (!seamOnBorder(seam, static_cast<int>(scene.sewing->boundary.size()))) continue;
+        text += formatString("  seam %zu: %s, %s\n", k, arcText(*mesh, *scene.sewing, arcA(seam)).c_str(),
+                             arcText(*mesh, *scene.sewing, arcB(seam)).c_str());
+      }
+    }
+    if (mesh) text += "  corners:" + cornersText(*mesh) + "\n";
+  }
+  return text;
+}
+
+}  // namespace corvane
