@@ -112,6 +112,8 @@ void GlCanvas::draw(const Batch& batch) {
   setEnabled(GL_POINT_SMOOTH, style.smoothLines);
   glLineWidth(style.lineWidth);
   glPointSize(style.pointSize);
+  setEnabled(GL_LINE_STIPPLE, style.stipplePattern != 0xFFFF);
+  if (style.stipplePattern != 0xFFFF) glLineStipple(style.stippleFactor, style.stipplePattern);
   // The material images are made when first drawn with: most pictures need none of them.
   if (style.texture >= 1 && style.texture <= 3 && textures_[style.texture] == 0)
     setTexture(style.texture, materialTexture(style.texture));

@@ -7,6 +7,7 @@
 
 #include "model/workbench.h"
 #include "view/design_view.h"
+#include "view/render_analysis.h"
 
 namespace corvane {
 
@@ -52,6 +53,8 @@ void frameCameras(DesignView& view, const Workbench& workbench, bool pattern, bo
       if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) folded.extend(Vec3(p[0], p[1], p[2]));
     }
   }
+  // The fold-check figure, a unit disc folded out of its plane, takes the sheets' place.
+  if (showsFoldCheck(workbench.renderOptions)) folded = Eigen::AlignedBox3d(Vec3(-1, -1, -1), Vec3(1, 1, 1));
   if (pattern && !flat.isEmpty())
     frameSphere(view.camera(0), flat.center(), flat.diagonal().head<2>().norm() / 2, halfAspect(view, 0),
                 view.sceneBox());

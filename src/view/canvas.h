@@ -24,6 +24,8 @@ struct DrawStyle {
   float lineWidth = 1;
   bool smoothLines = true;  // antialiased lines and points; a dense wireframe draws far faster without
   float pointSize = 1;
+  int stippleFactor = 1;
+  std::uint16_t stipplePattern = 0xFFFF;  // dashed lines: the bits of a 16-pixel pattern, solid when all set
   int texture = -1;  // index of a canvas texture (0 the rendered pattern, 1-3 the materials), -1 none
 };
 

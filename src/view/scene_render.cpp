@@ -7,6 +7,7 @@
 #include "model/workbench.h"
 #include "view/camera_matrices.h"
 #include "view/design_view.h"
+#include "view/render_analysis.h"
 #include "view/render_parts.h"
 
 namespace corvane {
@@ -59,8 +60,12 @@ void drawPatternHalf(Canvas& canvas, const Workbench& workbench) {
   const Scene& scene = *workbench.scene;
   const RenderOptions& options = workbench.renderOptions;
   drawPatternSquare(canvas);
-  for (const auto& sheet : scene.meshes)
-    if (sheet) drawFlatSheet(canvas, *sheet, options, false);
+  for (size_t i = 0; i < scene.meshes.size(); ++i) {
+    if (!scene.meshes[i]) continue;
+    drawFlatSheet(canvas, *scene.meshes[i], options, false);
+    if (i < scene.sheetPatches.size() && scene.sheetPatches[i])
+      drawPatternExtras(canvas, *scene.meshes[i], *scene.sheetPatches[i], options);
+  }
   for (const auto& sheet : scene.meshes)
     if (sheet) drawSheetBorder(canvas, *sheet);
   if (options.showFoldHint) drawFoldSketches(canvas, scene, workbench.sheetParams, options);
@@ -94,9 +99,17 @@ void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, cons
   drawOverlays(canvas, *overlays, view.width(), view.height());
 
   useCamera(canvas, view, 1);
-  if (workbench.scene)
-    for (const auto& sheet : workbench.scene->meshes)
-      if (sheet) drawSheet3d(canvas, *sheet, options);
+  if (showsFoldCheck(options)) {
+    drawFoldCheckFigure(canvas, options);
+  } else if (workbench.scene) {
+    const Scene& scene = *workbench.scene;
+    for (size_t i = 0; i < scene.meshes.size(); ++i) {
+      if (!scene.meshes[i]) continue;
+      drawSheet3d(canvas, *scene.meshes[i], options);
+      if (i < scene.sheetPatches.size() && scene.sheetPatches[i])
+        drawSheetExtras3d(canvas, *scene.meshes[i], *scene.sheetPatches[i], options);
+    }
+  }
   if (workbench.auxMesh) drawSheet3d(canvas, *workbench.auxMesh, options);
   if (options.ShowGroud) drawGroundGrid(canvas);
 }

@@ -235,10 +235,10 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
   drawView(full, wb, view, &overlays);
   EXPECT_EQ(full.passOrder(),
             (std::vector<std::string>{
-                "divider",     "pattern square", "flat sheet",  "sheet border", "fold band",           "graph nodes",
-                "graph edges", "graph points",   "graph edges", "graph points", "graph edges",         "graph points",
-                "graph edges", "graph points",   "graph edges", "graph points", "selection rectangle", "snap mark",
-                "fold cursor", "sheet",          "ground grid"}));
+                "divider",     "pattern square", "flat sheet",    "sheet border", "fold band",           "graph nodes",
+                "graph edges", "graph points",   "graph edges",   "graph points", "graph edges",         "graph points",
+                "graph edges", "graph points",   "graph edges",   "graph points", "selection rectangle", "snap mark",
+                "fold cursor", "sheet",          "fold edges 3d", "ground grid"}));
   // The 3-D half is drawn through camera 1, in the right half of the view.
   EXPECT_EQ(full.pass("sheet")[0]->viewport, (std::array<int, 4>{400, 0, 400, 400}));
   EXPECT_EQ(full.pass("flat sheet")[0]->viewport, (std::array<int, 4>{0, 0, 400, 400}));

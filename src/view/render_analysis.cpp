@@ -1,0 +1,402 @@
+// The analysis displays of a patch, pass by pass.
+
+#include "view/render_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/jet_colormap.h"
+#include "params/render_options.h"
+#include "view/render_parts.h"
+
+namespace corvane {
+
+namespace {
+
+using VH = OpenMesh::VertexHandle;
+
+Colour jetColour(int index, float scale = 1, float alpha = 1) {
+  const Eigen::Vector3f& c = jetColorMap()[std::clamp(index, 0, kJetSize - 1)];
+  return Colour(scale * c.x(), scale * c.y(), scale * c.z(), alpha);
+}
+
+Eigen::Vector3f onPattern(const Vec2& uv, float z = 0) { return {float(uv.x()), float(uv.y()), z}; }
+Eigen::Vector3f at(const OpenMesh::Vec3d& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
+Eigen::Vector3f at(const Vec3& p) { return p.cast<float>(); }
+
+// A pattern-half batch: drawn over the flat sheet, without depth test or lighting.
+Batch flatBatch(const char* pass, Primitive primitive, float lineWidth = 1, float pointSize = 1) {
+  Batch batch = overlayBatch(pass, primitive, Colour(1, 1, 1, 1), lineWidth);
+  batch.style.pointSize = pointSize;
+  return batch;
+}
+
+// Empty batches are left out, so what a picture holds reads from its passes.
+void drawIfAny(Canvas& canvas, const Batch& batch) {
+  if (!batch.positions.empty()) canvas.draw(batch);
+}
+
+void addSegment(Batch& batch, const Eigen::Vector3f& a, const Eigen::Vector3f& b, const Colour& colour) {
+  batch.positions.insert(batch.positions.end(), {a, b});
+  batch.colours.insert(batch.colours.end(), {colour, colour});
+}
+
+bool validVertex(const CSheetMesh& sheet, int v) { return v >= 0 && v < static_cast<int>(sheet.n_vertices()); }
+
+// Fold-field glyphs: a segment along each vertex's fold direction, double-headed with
+// showFoldletArrow, coloured by the vertex's fold angle.
+void drawFoldGlyphs(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
+  const float length = float(options.axisLen * sheet.reso * 0.25);
+  Batch glyphs = flatBatch("fold glyphs", Primitive::Lines);
+  Batch circles = flatBatch("fold glyph circles", Primitive::Lines);
+  const size_t count = std::min({sheet.n_vertices(), patch.foldDir.size(), patch.foldAngle.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const Vec2& direction = patch.foldDir[i];
+    const Vec2 d = direction.normalized();
+    if (!hasFoldDirection(direction)) continue;
+    const Vec2 uv = sheet.uv(VH(int(i)));
+    const Vec2 n(-d.y(), d.x());
+    const Colour colour = jetColour(jetIndexForAngle(patch.foldAngle[i]), 0.9f);
+    const float z = 0.01f;
+    addSegment(glyphs, onPattern(uv - length * d, z), onPattern(uv + length * d, z), colour);
+    if (!options.showFoldletArrow) continue;
+    for (const double side : {1.0, -1.0}) {
+      const Vec2 tip = uv + side * length * d;
+      for (const double wing : {0.3, -0.3})
+        addSegment(glyphs, onPattern(tip, z), onPattern(uv + side * 0.6 * length * d + wing * length * n, z), colour);
+    }
+    if (direction.x() != 0 && direction.y() != 0)
+      for (int k = 0; k < 36; ++k) {
+        const double a = 2 * std::numbers::pi * k / 36, b = 2 * std::numbers::pi * (k + 1) / 36;
+        addSegment(circles, onPattern(uv + 0.5 * length * Vec2(std::cos(a), std::sin(a)), z),
+                   onPattern(uv + 0.5 * length * Vec2(std::cos(b), std::sin(b)), z), colour);
+      }
+  }
+  drawIfAny(canvas, glyphs);
+  drawIfAny(canvas, circles);
+}
+
+// Every face in the jet colours of its corners' fold angles.
+void drawAngleField(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch) {
+  Batch field = flatBatch("angle field", Primitive::Triangles);
+  for (OpenMesh::FaceHandle f : sheet.faces())
+    for (VH v : sheet.fv_range(f)) {
+      field.positions.push_back(onPattern(sheet.uv(v)));
+      const double angle = v.idx() < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[v.idx()] : 0;
+      field.colours.push_back(jetColour(jetIndexForAngle(angle)));
+    }
+  drawIfAny(canvas, field);
+}
+
+// The diffusion stencil of vertex regionId: itself large and white, its neighbours by weight.
+void drawDiffusionStencil(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, int vertex) {
+  if (!validVertex(sheet, vertex) || vertex >= static_cast<int>(patch.diffusionWeights.size())) return;
+  const auto& neighbours = patch.diffusionNeighbours[vertex];
+  const auto& weights = patch.diffusionWeights[vertex];
+  if (weights.empty() || neighbours.size() != weights.size()) return;
+  const double largest = *std::max_element(weights.begin(), weights.end());
+  Batch centre = flatBatch("diffusion stencil centre", Primitive::Points, 1, 24);
+  Batch others = flatBatch("diffusion stencil", Primitive::Points, 1, 8);
+  for (size_t k = 0; k < neighbours.size(); ++k) {
+    if (!validVertex(sheet, neighbours[k])) continue;
+    const Eigen::Vector3f p = onPattern(sheet.uv(VH(neighbours[k])));
+    if (neighbours[k] == vertex) {
+      centre.positions.push_back(p);
+      centre.colours.push_back(Colour(1, 1, 1, 1));
+    } else {
+      others.positions.push_back(p);
+      others.colours.push_back(jetColour(jetIndexForValue(weights[k], largest)));
+    }
+  }
+  drawIfAny(canvas, centre);
+  drawIfAny(canvas, others);
+}
+
+// The principal direction of larger curvature at a vertex worth showing, with its jet entry.
+struct PrincipalMark {
+  Vec3 direction;
+  int colour;
+};
+
+bool principalMark(const CCurvature& c, const RenderOptions& options, PrincipalMark& mark) {
+  const bool firstLarger = std::abs(c.k1) >= std::abs(c.k2);
+  const double large = std::abs(firstLarger ? c.k1 : c.k2), small = std::abs(firstLarger ? c.k2 : c.k1);
+  if (large < options.FlatCurvThres || large == 0) return false;
+  const double w = 1 - std::exp(small / large - 1);
+  mark.colour = jetIndexForValue(w, 1);
+  if (mark.colour < options.prinDirLvl) return false;
+  mark.direction = firstLarger ? c.d1 : c.d2;
+  return true;
+}
+
+void drawPrincipalDirections(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch,
+                             const RenderOptions& options, bool flat) {
+  const double half = options.axisLen * sheet.reso / 2;
+  Batch lines = flatBatch(flat ? "principal directions" : "principal directions 3d", Primitive::Lines);
+  lines.style.depthTest = !flat;
+  for (VH v : sheet.vertices()) {
+    PrincipalMark mark;
+    if (!principalMark(sheet.curvature(v), options, mark)) continue;
+    if (flat) {
+      if (v.idx() >= static_cast<int>(patch.vertexFrames.size())) continue;
+      const VertexFrame& frame = patch.vertexFrames[v.idx()];
+      const Vec2 d(mark.direction.dot(frame.t1), mark.direction.dot(frame.t2));
+      const Vec2 uv = sheet.uv(v);
+      addSegment(lines, onPattern(uv - half * d), onPattern(uv + half * d), jetColour(mark.colour));
+    } else {
+      const Vec3 p(sheet.point(v)[0], sheet.point(v)[1], sheet.point(v)[2]);
+      addSegment(lines, at(Vec3(p - half * mark.direction)), at(Vec3(p + half * mark.direction)),
+                 jetColour(mark.colour));
+    }
+  }
+  drawIfAny(canvas, lines);
+}
+
+// Sew groups: a dashed black line through each group's vertices, an X at each of them.
+void drawSewGroups(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch) {
+  Batch dashes = flatBatch("sew groups", Primitive::Lines);
+  dashes.colour = Colour(0, 0, 0, 1);
+  dashes.style.stipplePattern = 0xF0F0;
+  Batch crosses = flatBatch("sew group marks", Primitive::Lines, 3);
+  crosses.colour = Colour(0, 0, 0, 1);
+  const double g = 0.7071 * sheet.reso / 4;
+  for (const SewGroup& group : patch.sewGroups) {
+    std::vector<Vec2> points;
+    for (int v : group.vertices)
+      if (validVertex(sheet, v)) points.push_back(sheet.uv(VH(v)));
+    const size_t segments = points.size() >= 3 ? points.size() : points.size() == 2 ? 1 : 0;
+    for (size_t k = 0; k < segments; ++k)
+      dashes.positions.insert(dashes.positions.end(),
+                              {onPattern(points[k]), onPattern(points[(k + 1) % points.size()])});
+    for (const Vec2& p : points)
+      crosses.positions.insert(crosses.positions.end(), {onPattern(p + Vec2(g, g)), onPattern(p - Vec2(g, g)),
+                                                         onPattern(p + Vec2(-g, g)), onPattern(p + Vec2(g, -g))});
+  }
+  drawIfAny(canvas, dashes);
+  drawIfAny(canvas, crosses);
+}
+
+void drawVertexMarkers(Canvas& canvas, const CSheetMesh& sheet) {
+  Batch dots = flatBatch("vertex markers", Primitive::Points, 1, 10);
+  for (VH v : sheet.vertices()) {
+    dots.positions.push_back(onPattern(sheet.uv(v)));
+    dots.colours.push_back(sheet.vertexFoldId(v) != -1 ? Colour(0, 0, 0, 1) : Colour(0, 0.7f, 0, 1));
+  }
+  drawIfAny(canvas, dots);
+}
+
+// Whether the edges around a vertex carry more than one fold.
+bool onSeveralFolds(const CSheetMesh& sheet, VH v) {
+  int first = -1;
+  for (OpenMesh::EdgeHandle e : sheet.ve_range(v)) {
+    const int fold = sheet.edgeFoldId(e);
+    if (fold < 0) continue;
+    if (first >= 0 && fold != first) return true;
+    first = fold;
+  }
+  return false;
+}
+
+void drawFoldEdges3d(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch) {
+  Batch edges;
+  edges.pass = "fold edges 3d";
+  edges.primitive = Primitive::Lines;
+  edges.style.blend = true;
+  edges.style.lineWidth = 7;
+  for (OpenMesh::EdgeHandle e : sheet.edges()) {
+    const int fold = sheet.edgeFoldId(e);
+    if (fold == -1) continue;
+    const auto h = sheet.halfedge_handle(e, 0);
+    const VH from = sheet.from_vertex_handle(h), to = sheet.to_vertex_handle(h);
+    const bool selected =
+        std::find(patch.selectedFolds.begin(), patch.selectedFolds.end(), fold) != patch.selectedFolds.end();
+    const VH coloured = onSeveralFolds(sheet, to) ? from : to;
+    const double angle =
+        coloured.idx() < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[coloured.idx()] : 0;
+    addSegment(edges, at(sheet.point(from)), at(sheet.point(to)),
+               selected ? Colour(0, 0, 0, 1) : jetColour(jetIndexForAngle(angle), 1, 0.3f));
+  }
+  drawIfAny(canvas, edges);
+}
+
+// The triangles of one fold stencil: (0, 1, 2) with a left vertex, (1, 0, 3) with a right one.
+void addStencilTriangles(Batch& batch, const FoldTarget& stencil) {
+  if (stencil.ids[2] >= 0)
+    batch.positions.insert(batch.positions.end(),
+                           {at(stencil.points[0]), at(stencil.points[1]), at(stencil.points[2])});
+  if (stencil.ids[3] >= 0)
+    batch.positions.insert(batch.positions.end(),
+                           {at(stencil.points[1]), at(stencil.points[0]), at(stencil.points[3])});
+}
+
+void drawFoldStencils(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, int region) {
+  const auto& stencils = patch.foldTargets;
+  Batch triangles;
+  triangles.pass = "fold stencils";
+  triangles.style.blend = true;
+  if (region >= 0 && region < static_cast<int>(stencils.size())) {
+    const FoldTarget& stencil = stencils[region];
+    triangles.colour = Colour(0, 1, 0, 0.2f);
+    addStencilTriangles(triangles, stencil);
+    drawIfAny(canvas, triangles);
+    if (!validVertex(sheet, stencil.ids[0]) || !validVertex(sheet, stencil.ids[1])) return;
+    Batch edge;
+    edge.pass = "fold stencil edge";
+    edge.primitive = Primitive::Lines;
+    edge.style.blend = true;
+    edge.style.lineWidth = 5;
+    edge.positions = {onPattern(sheet.uv(VH(stencil.ids[0]))), onPattern(sheet.uv(VH(stencil.ids[1])))};
+    edge.colours = {Colour(1, 0, 0, 1), Colour(0, 0, 1, 1)};
+    drawIfAny(canvas, edge);
+    return;
+  }
+  if (region != -2) return;
+  Batch outlines;
+  outlines.pass = "fold stencil outlines";
+  outlines.primitive = Primitive::Lines;
+  outlines.colour = Colour(0, 0, 0, 1);
+  triangles.colour = Colour(0, 1, 0, 0.9f);
+  for (const FoldTarget& stencil : stencils) {
+    if (!validVertex(sheet, stencil.ids[0]) || !validVertex(sheet, stencil.ids[1])) continue;
+    const bool firstOnFold = sheet.vertexFoldId(VH(stencil.ids[0])) != -1;
+    const bool secondOnFold = sheet.vertexFoldId(VH(stencil.ids[1])) != -1;
+    if (firstOnFold == secondOnFold) continue;
+    addStencilTriangles(triangles, stencil);
+    outlines.positions.insert(outlines.positions.end(), {at(stencil.points[0]), at(stencil.points[1])});
+    for (int opposite : {2, 3})
+      if (stencil.ids[opposite] >= 0)
+        outlines.positions.insert(outlines.positions.end(), {at(stencil.points[0]), at(stencil.points[opposite]),
+                                                             at(stencil.points[1]), at(stencil.points[opposite])});
+  }
+  drawIfAny(canvas, triangles);
+  drawIfAny(canvas, outlines);
+}
+
+void drawVertexFrames(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, double axisLength) {
+  Batch frames;
+  frames.pass = "vertex frames";
+  frames.primitive = Primitive::Lines;
+  frames.style.lineWidth = 3;
+  const size_t count = std::min(sheet.n_vertices(), patch.vertexFrames.size());
+  for (size_t i = 0; i < count; ++i) {
+    const VertexFrame& frame = patch.vertexFrames[i];
+    const OpenMesh::Vec3d& q = sheet.point(VH(int(i)));
+    const Vec3 p(q[0], q[1], q[2]);
+    addSegment(frames, at(p), at(Vec3(p + axisLength * frame.t1)), Colour(1, 0, 0, 1));
+    addSegment(frames, at(p), at(Vec3(p + axisLength * frame.t2)), Colour(0, 1, 0, 1));
+    addSegment(frames, at(p), at(Vec3(p + axisLength * frame.n)), Colour(0, 0, 1, 1));
+  }
+  drawIfAny(canvas, frames);
+}
+
+// A lit sphere of `slices` x `stacks` quads (as two triangles each) round `centre`.
+void drawSphere(Canvas& canvas, const char* pass, const Eigen::Vector3f& centre, float radius, int slices, int stacks,
+                const Colour& colour) {
+  Batch sphere;
+  sphere.pass = pass;
+  sphere.style.lighting = true;
+  sphere.colour = colour;
+  auto point = [&](int slice, int stack) {
+    const double theta = 2 * std::numbers::pi * slice / slices, phi = std::numbers::pi * stack / stacks;
+    return Eigen::Vector3f(float(std::sin(phi) * std::cos(theta)), float(std::sin(phi) * std::sin(theta)),
+                           float(std::cos(phi)));
+  };
+  for (int stack = 0; stack < stacks; ++stack)
+    for (int slice = 0; slice < slices; ++slice)
+      for (const auto& [i, j] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
+        const Eigen::Vector3f n = point(slice + i, stack + j);
+        sphere.positions.push_back(centre + radius * n);
+        sphere.normals.push_back(n);
+      }
+  drawIfAny(canvas, sphere);
+}
+
+void drawBorder3d(Canvas& canvas, const CSheetMesh& sheet) {
+  Batch border;
+  border.pass = "border 3d";
+  border.primitive = Primitive::Lines;
+  border.style.lineWidth = 2;
+  border.colour = Colour(0, 0, 1, 1);
+  for (OpenMesh::EdgeHandle e : sheet.edges()) {
+    if (!sheet.is_boundary(e)) continue;
+    const auto h = sheet.halfedge_handle(e, 0);
+    border.positions.insert(border.positions.end(),
+                            {at(sheet.point(sheet.from_vertex_handle(h))), at(sheet.point(sheet.to_vertex_handle(h)))});
+  }
+  drawIfAny(canvas, border);
+}
+
+}  // namespace
+
+void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
+  if (options.showFoldlet) {
+    if (options.showStreamline) {
+      // The convolution image is drawn by its own display.
+    } else if (options.showAngleField) {
+      drawAngleField(canvas, sheet, patch);
+    } else {
+      drawFoldGlyphs(canvas, sheet, patch, options);
+    }
+    if (options.showTargetShp && validVertex(sheet, sheet.centerVertex)) {
+      Batch centre = flatBatch("centre vertex", Primitive::Points, 1, 5);
+      centre.colour = Colour(1, 0.3f, 1, 1);
+      centre.positions = {onPattern(sheet.uv(VH(sheet.centerVertex)))};
+      drawIfAny(canvas, centre);
+    }
+  }
+  if (options.showAnisoRegion) drawDiffusionStencil(canvas, sheet, patch, options.regionId);
+  if (options.showPrinciDir) drawPrincipalDirections(canvas, sheet, patch, options, true);
+  if (options.showSew) drawSewGroups(canvas, sheet, patch);
+  if (options.showTargetShp) drawVertexMarkers(canvas, sheet);
+}
+
+void drawSheetExtras3d(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
+  if (options.showFoldHint && !options.showStroke3d) drawFoldEdges3d(canvas, sheet, patch);
+  if (options.showLocalFolds) drawFoldStencils(canvas, sheet, patch, options.regionId);
+  if (options.showVFrame) drawVertexFrames(canvas, sheet, patch, options.axisLen);
+  if (options.showSeed && validVertex(sheet, sheet.centerVertex))
+    drawSphere(canvas, "seed", at(sheet.point(VH(sheet.centerVertex))), float(sheet.reso / 2), 6, 6,
+               Colour(0.8f, 0.8f, 0, 1));
+  if (options.showPrinciDir) drawPrincipalDirections(canvas, sheet, patch, options, false);
+  if (options.showBorder3d) drawBorder3d(canvas, sheet);
+}
+
+bool showsFoldCheck(const RenderOptions& options) { return options.foldCheckA != -1 || options.foldCheckT != -1; }
+
+void drawFoldCheckFigure(Canvas& canvas, const RenderOptions& options) {
+  const double alpha = options.foldCheckA * std::numbers::pi / 180, tau = options.foldCheckT * std::numbers::pi / 180;
+  const Vec2 a(std::cos(alpha), std::sin(alpha));
+  auto point = [&](double degrees) {
+    const double s = degrees * std::numbers::pi / 180;
+    return Eigen::Vector3f(float(std::cos(s) * a.x() - std::cos(tau) * std::sin(s) * a.y()),
+                           float(std::cos(tau) * std::sin(s) * a.x() + std::cos(s) * a.y()),
+                           float(std::sin(tau) * std::abs(std::sin(s))));
+  };
+  for (int half = 0; half < 2; ++half) {
+    Batch fan;
+    fan.pass = "fold check";
+    fan.primitive = Primitive::TriangleFan;
+    fan.style.lighting = true;
+    fan.style.twoSided = true;
+    fan.style.polygonOffset = true;  // the axis on the crease stays in front
+    fan.colour = Colour(0.7f, 0.8f, 0.8f, 1);
+    fan.positions.push_back(Eigen::Vector3f::Zero());
+    for (int k = 0; k <= 60; ++k) fan.positions.push_back(point(180 * half + 3 * k));
+    if (half == 1) fan.positions.push_back(Eigen::Vector3f(float(a.x()), float(a.y()), 0));
+    const Eigen::Vector3f normal(0, float(-std::cos(tau)), float(half == 0 ? std::sin(tau) : -std::sin(tau)));
+    fan.normals.assign(fan.positions.size(), normal);
+    drawIfAny(canvas, fan);
+  }
+  Batch axis;
+  axis.pass = "fold check axis";
+  axis.primitive = Primitive::Lines;
+  axis.style.lineWidth = 4;
+  axis.colour = Colour(0, 0, 0, 1);
+  axis.positions = {Eigen::Vector3f(float(a.x()), float(a.y()), 0), Eigen::Vector3f(float(-a.x()), float(-a.y()), 0)};
+  drawIfAny(canvas, axis);
+}
+
+}  // namespace corvane

@@ -1,0 +1,149 @@
+#include "view/render_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "fold/sheet_patch.h"
+#include "params/render_options.h"
+#include "view/flat_sheet.h"
+#include "view/recording_canvas.h"
+
+namespace corvane {
+namespace {
+
+using testing::flatGridSheet;
+using VH = OpenMesh::VertexHandle;
+
+//   6---7---8
+//   | / | / |    a 2 x 2 grid of unit cells; the 3-D points are lifted and sheared (flat_sheet.h)
+//   3---4---5
+//   | / | / |
+//   0---1---2
+struct AnalysisFixture : ::testing::Test {
+  testing::FlatSheet sheet = flatGridSheet(2, 2);
+  SheetPatch patch{sheet.mesh.get()};
+  RenderOptions options;
+  RecordingCanvas canvas;
+
+  AnalysisFixture() {
+    sheet.mesh->reso = 1;
+    for (OpenMesh::EdgeHandle e : sheet.mesh->edges()) sheet.mesh->edgeFoldId(e) = -1;  // no fold yet
+  }
+
+  size_t vertexCount(std::string_view pass) const {
+    size_t count = 0;
+    for (const RecordedBatch* b : canvas.pass(pass)) count += b->batch.positions.size();
+    return count;
+  }
+};
+
+TEST_F(AnalysisFixture, GlyphsRunAlongTheFoldDirectionWithArrowsOnRequest) {
+  options.showFoldlet = 1;
+  patch.foldDir.assign(9, Vec2::Zero());
+  patch.foldDir[4] = Vec2(1, 0);
+  patch.foldDir[5] = Vec2(0, 2);  // not unit: the glyph still has the set length
+  patch.foldAngle.assign(9, std::numbers::pi / 2);
+  drawPatternExtras(canvas, *sheet.mesh, patch, options);
+  // Half-length axisLen reso / 4 = 0.25, through uv, only where there is a direction.
+  ASSERT_EQ(vertexCount("fold glyphs"), 4u);
+  const auto& glyphs = canvas.pass("fold glyphs")[0]->batch;
+  EXPECT_TRUE(glyphs.positions[0].isApprox(Eigen::Vector3f(0.75f, 1, 0.01f)));
+  EXPECT_TRUE(glyphs.positions[1].isApprox(Eigen::Vector3f(1.25f, 1, 0.01f)));
+  EXPECT_TRUE(glyphs.positions[3].isApprox(Eigen::Vector3f(2, 1.25f, 0.01f)));
+  EXPECT_EQ(vertexCount("fold glyph circles"), 0u);
+
+  RecordingCanvas arrows;
+  options.showFoldletArrow = 1;
+  patch.foldDir[4] = Vec2(1, 1);  // two non-zero components: circled
+  drawPatternExtras(arrows, *sheet.mesh, patch, options);
+  canvas = std::move(arrows);
+  EXPECT_EQ(vertexCount("fold glyphs"), 2u * (2 + 8));  // each: the segment and four arrow strokes
+  EXPECT_EQ(vertexCount("fold glyph circles"), 72u);
+}
+
+TEST_F(AnalysisFixture, StencilsAndRegionsThatPointNowhereDrawNothing) {
+  options.showAnisoRegion = 1;
+  options.showLocalFolds = 1;
+  for (int region : {-1, 9, 1000}) {
+    SCOPED_TRACE(region);
+    options.regionId = region;
+    RecordingCanvas empty;
+    drawPatternExtras(empty, *sheet.mesh, patch, options);
+    drawSheetExtras3d(empty, *sheet.mesh, patch, options);
+    for (const RecordedBatch& b : empty.batches) EXPECT_TRUE(b.batch.positions.empty()) << b.batch.pass;
+  }
+  // Fold edges in 3-D: the selected fold black, the others in their angle's colour, see-through.
+  sheet.mesh->edgeFoldId(sheet.mesh->edge_handle(sheet.mesh->find_halfedge(VH(3), VH(4)))) = 0;
+  sheet.mesh->edgeFoldId(sheet.mesh->edge_handle(sheet.mesh->find_halfedge(VH(4), VH(5)))) = 1;
+  patch.selectedFolds = {1};
+  RecordingCanvas edges;
+  drawSheetExtras3d(edges, *sheet.mesh, patch, options);
+  const auto foldEdges = edges.pass("fold edges 3d");
+  ASSERT_EQ(foldEdges.size(), 1u);
+  ASSERT_EQ(foldEdges[0]->batch.positions.size(), 4u);
+  std::vector<float> alphas = {foldEdges[0]->batch.colours[0].w(), foldEdges[0]->batch.colours[2].w()};
+  std::sort(alphas.begin(), alphas.end());
+  EXPECT_EQ(alphas, (std::vector<float>{0.3f, 1.0f}));
+  // A vertex with an empty weight list draws no stencil.
+  options.regionId = 4;
+  drawPatternExtras(canvas, *sheet.mesh, patch, options);
+  EXPECT_EQ(vertexCount("diffusion stencil centre"), 0u);
+  // With weights: the vertex itself large and white, the others by weight.
+  patch.diffusionNeighbours[4] = {4, 1, 3};
+  patch.diffusionWeights[4] = {0.5, 0.3, 0.2};
+  RecordingCanvas stencil;
+  drawPatternExtras(stencil, *sheet.mesh, patch, options);
+  canvas = std::move(stencil);
+  ASSERT_EQ(vertexCount("diffusion stencil centre"), 1u);
+  EXPECT_EQ(canvas.pass("diffusion stencil centre")[0]->batch.style.pointSize, 24);
+  EXPECT_EQ(vertexCount("diffusion stencil"), 2u);
+}
+
+TEST_F(AnalysisFixture, FlatFoldCheckIsAUnitDiscInTwoHalves) {
+  options.foldCheckA = 30;
+  options.foldCheckT = 0;
+  EXPECT_TRUE(showsFoldCheck(options));
+  drawFoldCheckFigure(canvas, options);
+  const auto fans = canvas.pass("fold check");
+  ASSERT_EQ(fans.size(), 2u);
+  for (const RecordedBatch* fan : fans) {
+    EXPECT_EQ(fan->batch.primitive, Primitive::TriangleFan);
+    EXPECT_TRUE(fan->batch.positions[0].isZero());
+    for (size_t k = 1; k < fan->batch.positions.size(); ++k) {
+      EXPECT_NEAR(fan->batch.positions[k].z(), 0, 1e-6);
+      EXPECT_NEAR(fan->batch.positions[k].head<2>().norm(), 1, 1e-6);
+    }
+  }
+  // Tilted by 40 degrees: the rim rises to sin 40 at right angles to the axis.
+  RecordingCanvas tilted;
+  options.foldCheckT = 40;
+  drawFoldCheckFigure(tilted, options);
+  float highest = 0;
+  for (const RecordedBatch* fan : tilted.pass("fold check"))
+    for (const auto& p : fan->batch.positions) highest = std::max(highest, p.z());
+  EXPECT_NEAR(highest, std::sin(40 * std::numbers::pi / 180), 1e-3);
+  options.foldCheckA = options.foldCheckT = -1;
+  EXPECT_FALSE(showsFoldCheck(options));
+}
+
+TEST_F(AnalysisFixture, PrincipalDirectionsNeedCurvature) {
+  options.showPrinciDir = 1;
+  drawPatternExtras(canvas, *sheet.mesh, patch, options);
+  EXPECT_EQ(vertexCount("principal directions"), 0u);  // all records zero: below FlatCurvThres
+  // A cylinder-like record at vertex 4: k1 = 1 along t1, k2 = 0.
+  CCurvature& c = sheet.mesh->curvature(VH(4));
+  c.k1 = 1;
+  c.d1 = patch.vertexFrames[4].t1;
+  RecordingCanvas one;
+  drawPatternExtras(one, *sheet.mesh, patch, options);
+  canvas = std::move(one);
+  ASSERT_EQ(vertexCount("principal directions"), 2u);
+  const auto& line = canvas.pass("principal directions")[0]->batch;
+  EXPECT_TRUE(line.positions[0].isApprox(Eigen::Vector3f(0.5f, 1, 0)));
+  EXPECT_TRUE(line.positions[1].isApprox(Eigen::Vector3f(1.5f, 1, 0)));
+}
+
+}  // namespace
+}  // namespace corvane
