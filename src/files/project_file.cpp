@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -18,9 +17,7 @@
 #include "model/sewing_border.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
-#include "numerics/number_text.h"
 #include "numerics/progress.h"
-#include "numerics/staged_file.h"
 #include "numerics/text_input.h"
 
 namespace corvane {
@@ -30,14 +27,6 @@ namespace {
 using TagReader = xml_istream<std::ifstream>;
 
 void reportMissingFile(const std::string& path) { console().errf("no file \"%s\" detected\n", path.c_str()); }
-
-// The first whitespace-delimited token of an element's content.
-std::string firstToken(const std::string& content) {
-  std::istringstream in(content);
-  std::string token;
-  in >> token;
-  return token;
-}
 
 // Reads `count` numbers from an element's content; false when they are missing or not numbers.
 bool readNumbers(const std::string& content, double* values, int count) {
@@ -84,27 +73,6 @@ bool readLoadedBaseGeometry(Workbench& workbench, const std::string& path) {
   mesh.baseGrid = &grid;
   applyBase(mesh);
   return true;
-}
-
-// Writes `text` to a staged file for `path` and finishes it; null when that fails.
-std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string& path) {
-  auto file = std::make_unique<StagedFile>(path);
-  if (!file->isOpen()) return nullptr;
-  file->stream().write(text.str().data(), static_cast<std::streamsize>(text.str().size()));
-  return file->finish() ? std::move(file) : nullptr;
-}
-
-// Stages the base grid of `mesh` at `path` when it has one with rows; prints "save baseGeo <path>
-// failed" when that grid cannot be written. Returns the staged file, or null.
-std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
-  if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
-  NumberText text(NumberDigits::Exact);
-  if (formatBaseGrid(*mesh->baseGrid, text) && checkFiniteText(text, path)) {
-    if (auto file = stageText(text, path)) return file;
-    console().errf("Failed to save file to : %s\n", path.c_str());
-  }
-  console().errf("save baseGeo %s failed\n", path.c_str());
-  return nullptr;
 }
 
 // After the last block: fold every patch that has folds, select patch 0 and collect its sewing
@@ -184,7 +152,7 @@ class ProjectLoader {
 
   bool applyElement(const Element& element) {
     if (element.tag == "sketchfile") {
-      const std::string file = joinStored(folder_, firstToken(element.content));
+      const std::string file = joinStored(folder_, storedPathIn(element.content));
       const SketchReadStatus status = readSketch(scene_, file);
       if (status == SketchReadStatus::CannotOpen) reportMissingFile(file);
       return status == SketchReadStatus::Ok && buildLoadedPatch(workbench_, scene_.patchCount() - 1);
@@ -198,7 +166,7 @@ class ProjectLoader {
       return true;
     }
     if (element.tag == "basegeo") {
-      const std::string file = joinStored(folder_, firstToken(element.content));
+      const std::string file = joinStored(folder_, storedPathIn(element.content));
       return readLoadedBaseGeometry(workbench_, file);
     }
     return true;  // "reso" is already in force; "shapefile" and "foldfile" mean nothing here
@@ -255,69 +223,6 @@ bool loadProject(Workbench& workbench, const std::string& path) {
   std::filesystem::current_path(projectFolder(projectPath), ec);
   ProjectLoader loader(workbench, in, projectPath);
   return loader.run();
-}
-
-bool saveProject(const Scene& scene, const std::string& path) {
-  const std::string projectFile = projectFileToWrite(path);
-  const std::string folder = projectFolder(projectFile);
-  const std::string name = projectName(projectFile);
-
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(folder) / "shape2d", ec);
-
-  StagedFile project(projectFile);
-  if (!project.isOpen()) {
-    console().errf("Failed to save file to : %s\n", projectFile.c_str());
-    return false;
-  }
-  NumberText out(NumberDigits::Exact);
-  out << "<?xml version=1 ?>\n";
-
-  std::vector<std::unique_ptr<StagedFile>> staged;  // sketch and base-grid files
-  for (int i = 0; i < scene.patchCount(); ++i) {
-    const std::string sketchName = storedPatchFile(name, i, ".skt");
-    const std::string sketchPath = joinStored(folder, sketchName);
-    NumberText sketchText(NumberDigits::Exact);
-    writeSketch(sketchText, i, scene);
-    std::unique_ptr<StagedFile> sketch;
-    if (checkFiniteText(sketchText, sketchPath)) {
-      sketch = stageText(sketchText, sketchPath);
-      if (!sketch) console().errf("Failed to save file to : %s\n", sketchPath.c_str());
-    }
-    if (!sketch) {
-      console().errf("save sketches %s failed\n", sketchPath.c_str());
-      return false;
-    }
-    staged.push_back(std::move(sketch));
-
-    const CSheetMesh* mesh = i < static_cast<int>(scene.meshes.size()) ? scene.meshes[i].get() : nullptr;
-    const std::string baseName = storedPatchFile(name, i, ".base");
-    auto base = stageBaseGrid(mesh, joinStored(folder, baseName));
-    out << "<PATCH>\n";
-    out << "<sketchfile>" << sketchName << "</sketchfile>\n";
-    out << "<reso>" << (mesh ? mesh->reso : scene.reso) << "</reso>\n";
-    if (base) out << "<basegeo>" << baseName << "</basegeo>\n";
-    out << "</PATCH>\n";
-    if (base) staged.push_back(std::move(base));
-  }
-
-  if (!checkFiniteText(out, projectFile)) return false;
-  project.stream().write(out.str().data(), static_cast<std::streamsize>(out.str().size()));
-  if (!project.finish()) {
-    console().errf("Failed to save file to : %s\n", projectFile.c_str());
-    return false;
-  }
-  for (auto& file : staged) {
-    if (!file->commit()) {
-      console().errf("Failed to save file to : %s\n", file->target().c_str());
-      return false;
-    }
-  }
-  if (!project.commit()) {
-    console().errf("Failed to save file to : %s\n", projectFile.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace corvane

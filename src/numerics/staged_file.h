@@ -27,6 +27,7 @@ class StagedFile {
   bool finish();
   // Renames the finished temporary file over the target; false when that fails.
   bool commit();
+  bool committed() const { return committed_; }
 
  private:
   std::filesystem::path target_;
@@ -35,6 +36,19 @@ class StagedFile {
   bool finished_ = false;
   bool committed_ = false;
 };
+
+// When `file` is the temporary of a StagedFile whose process has ended (killed before it committed
+// or removed it), sets `target` to the file it was written for and returns true. The temporaries
+// of running processes, this one included, are never abandoned.
+bool isAbandonedTemporary(const std::filesystem::path& file, std::filesystem::path& target);
+
+// Makes every file written and renamed so far on the file system holding `folder` durable (data
+// and folder entries), so that a power loss after it cannot undo them; false when the system
+// reports an error. One call serves any number of files.
+bool syncFileSystem(const std::filesystem::path& folder);
+
+// Makes the entries of `folder` durable, such as a rename into it; false when that fails.
+bool syncFolder(const std::filesystem::path& folder);
 
 // Writes `text` to `path` through a staged file, so a failed write leaves any existing file
 // untouched; false (without a message) when the file cannot be written.

@@ -67,8 +67,10 @@ TEST(FiniteWriters, ProjectSaveFailsOnANonFiniteSketchOrResolution) {
   badPoint.outlines[0][0][1] = Vec2(1, kNan);
   ConsoleCapture capture;
   EXPECT_FALSE(saveProject(badPoint, project));
+  // A re-save writes patch 0's sketch under the next generation's name, which the message names.
+  const std::string staged = (dir / "shape2d" / "bag_0.1.skt").string();
   EXPECT_EQ(capture.err(),
-            sketch + ": not written: 1 number is not finite, in line 4: 1 nan\nsave sketches " + sketch + " failed\n");
+            staged + ": not written: 1 number is not finite, in line 4: 1 nan\nsave sketches " + staged + " failed\n");
 
   Scene badReso = trianglePatch(0.5);
   badReso.reso = kNan;  // no mesh: the scene's resolution is written

@@ -1,10 +1,10 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace corvane::testing {
 
@@ -22,10 +22,9 @@ void ConsoleCapture::clear() {
   all_.clear();
 }
 
-ScratchDir::ScratchDir() : startDir_(std::filesystem::current_path()) {
+ScratchDir::ScratchDir(const std::filesystem::path& parent) : startDir_(std::filesystem::current_path()) {
   static std::atomic<int> counter{0};
-  path_ = std::filesystem::temp_directory_path() /
-          ("corvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  path_ = parent / ("corvane-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
 }

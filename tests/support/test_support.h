@@ -24,11 +24,12 @@ class ConsoleCapture : public ConsoleSink {
   std::string out_, err_, all_;
 };
 
-// A fresh empty folder under the system temporary folder, removed (with its content) on
-// destruction; restores the current directory that was in force at construction.
+// A fresh empty folder under `parent` (the system temporary folder by default), removed (with its
+// content) on destruction; restores the current directory that was in force at construction.
 class ScratchDir {
  public:
-  ScratchDir();
+  ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+  explicit ScratchDir(const std::filesystem::path& parent);
   ~ScratchDir();
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
