@@ -1,0 +1,61 @@
+// The design steps of the command line: the input is a script ("--script FILE", one step a
+// line), parsed as corvane-cli parses it; its first few design steps then run on a fresh
+// workbench, after any "--set mesh reso=..." before them. Other steps are parsed only: commands
+// and pictures write files and load projects, which other targets cover, and other parameters
+// (iteration counts) could ask for legitimately endless work.
+
+#include <cmath>
+#include <string_view>
+
+#include "cli/cli_steps.h"
+#include "fuzz_support.h"
+#include "model/workbench.h"
+#include "model/workbench_params.h"
+#include "params/param_table.h"
+
+namespace {
+
+using namespace corvane;
+
+constexpr int kMostSteps = 6;
+
+// Whether the meshing a patch or fold step starts stays small (or is refused outright).
+bool boundedWork(const DesignStep& step, double reso) {
+  if (step.kind != DesignStep::Kind::Patch && step.kind != DesignStep::Kind::Fold) return true;
+  return fuzz::meshWorkBounded(step.points, reso);
+}
+
+void requireFiniteMeshes(const Scene& scene) {
+  for (const auto& mesh : scene.meshes) {
+    if (!mesh) continue;
+    for (OpenMesh::VertexHandle v : mesh->vertices()) {
+      const auto& p = mesh->point(v);
+      fuzz::require(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]),
+                    "every sheet point is finite after a design step");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::silenceConsole();
+  const std::string path = fuzz::writeScratchFile("steps.cvs", fuzz::inputText(data, size));
+  if (path.empty()) return 0;
+  std::vector<CliStep> steps;
+  bool wantsHelp = false;
+  if (!parseCliSteps({"--script", path}, steps, wantsHelp)) return 0;
+  Workbench workbench;
+  int ran = 0;
+  for (const CliStep& step : steps) {
+    if (step.kind == CliStep::Kind::Set && std::string_view(step.param->label) == "mesh reso") {
+      if (!setParamFromText(workbench, *step.param, step.value, nullptr)) break;
+      continue;
+    }
+    if (step.kind != CliStep::Kind::Design) continue;
+    if (ran++ == kMostSteps || !boundedWork(step.design, workbench.sheetParams.meshReso)) break;
+    if (!runDesignStep(workbench, step.design)) break;  // the command line stops here too
+    requireFiniteMeshes(*workbench.scene);
+  }
+  return 0;
+}
