@@ -6,8 +6,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvane;
-  fuzz::silenceConsole();
-  const std::string path = fuzz::writeScratchFile("grid.base", fuzz::inputText(data, size));
+  const std::string path = fuzz::inputAsFile("grid.base", data, size);
   if (path.empty()) return 0;
   BaseGrid grid;
   if (readBaseGrid(grid, path) != BaseGridRead::Read) {

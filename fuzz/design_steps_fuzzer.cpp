@@ -26,21 +26,14 @@ bool boundedWork(const DesignStep& step, double reso) {
 }
 
 void requireFiniteMeshes(const Scene& scene) {
-  for (const auto& mesh : scene.meshes) {
-    if (!mesh) continue;
-    for (OpenMesh::VertexHandle v : mesh->vertices()) {
-      const auto& p = mesh->point(v);
-      fuzz::require(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]),
-                    "every sheet point is finite after a design step");
-    }
-  }
+  for (const auto& mesh : scene.meshes)
+    fuzz::require(!mesh || fuzz::sheetPointsWithin(*mesh, INFINITY), "every sheet point is finite after a design step");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::silenceConsole();
-  const std::string path = fuzz::writeScratchFile("steps.cvs", fuzz::inputText(data, size));
+  const std::string path = fuzz::inputAsFile("steps.cvs", data, size);
   if (path.empty()) return 0;
   std::vector<CliStep> steps;
   bool wantsHelp = false;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
 #include "numerics/text_input.h"
@@ -73,6 +74,11 @@ void silenceConsole() {
   (void)installed;
 }
 
+std::string inputAsFile(const std::string& name, const uint8_t* data, size_t size) {
+  silenceConsole();
+  return writeScratchFile(name, inputText(data, size));
+}
+
 SplitInput splitInput(std::string_view text) {
   SplitInput split;
   // A mark opens a line: at the very start of the input or after a line feed.
@@ -128,6 +134,15 @@ void require(bool holds, const char* what) {
 bool usablePoints(const Polyline& points) {
   for (const Vec2& p : points)
     if (!isUsableCoordinate(p.x()) || !isUsableCoordinate(p.y())) return false;
+  return true;
+}
+
+bool sheetPointsWithin(const CSheetMesh& mesh, double limit) {
+  for (OpenMesh::VertexHandle v : mesh.vertices()) {
+    const auto& p = mesh.point(v);
+    for (int k = 0; k < 3; ++k)
+      if (!(std::abs(p[k]) <= limit)) return false;  // false for NaN too
+  }
   return true;
 }
 

@@ -12,6 +12,10 @@
 
 #include "numerics/types.h"
 
+namespace corvane {
+class CSheetMesh;
+}
+
 namespace corvane::fuzz {
 
 // The scratch folder of this process under the temporary folder, created on first use and
@@ -33,6 +37,10 @@ void silenceConsole();
 inline std::string_view inputText(const uint8_t* data, size_t size) {
   return std::string_view(reinterpret_cast<const char*>(data), size);
 }
+
+// The start of a target that reads one file: silences the console and writes the input to `name`
+// in the scratch folder. Returns its absolute path, or an empty string when it cannot be written.
+std::string inputAsFile(const std::string& name, const uint8_t* data, size_t size);
 
 // An input split at lines "=== NAME": the text before the first such line, then every named part
 // (NAME up to the end of its line, the part's bytes up to the next such line).
@@ -62,7 +70,10 @@ bool meshWorkBounded(const Polyline& points, double reso);
 // its header rules out, which the fuzzer then reports as a crash.
 void require(bool holds, const char* what);
 
-// Whether every point of every loop is a usable coordinate (text_input.h).
+// Whether every point is a usable coordinate (text_input.h).
 bool usablePoints(const Polyline& points);
+
+// Whether every vertex of `mesh` is finite and within `limit` in each coordinate.
+bool sheetPointsWithin(const CSheetMesh& mesh, double limit);
 
 }  // namespace corvane::fuzz

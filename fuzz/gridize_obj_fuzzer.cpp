@@ -8,9 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvane;
-  fuzz::silenceConsole();
   fuzz::removeScratchEntry("model.obj.base");
-  const std::string path = fuzz::writeScratchFile("model.obj", fuzz::inputText(data, size));
+  const std::string path = fuzz::inputAsFile("model.obj", data, size);
   if (path.empty()) return 0;
   Workbench workbench;
   if (!loadRelaxGridize(workbench, path)) return 0;

@@ -1,8 +1,6 @@
 // The per-patch mesh file reader (readSheetMeshFile, behind CSheetMesh::loadMeshFile): the input
 // is an OBJ file.
 
-#include <cmath>
-
 #include "fuzz_support.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/sheet_mesh_file.h"
@@ -10,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvane;
-  fuzz::silenceConsole();
-  const std::string path = fuzz::writeScratchFile("patch.obj", fuzz::inputText(data, size));
+  const std::string path = fuzz::inputAsFile("patch.obj", data, size);
   if (path.empty()) return 0;
   CSheetMesh mesh;
   MeshFileCounts counts;
@@ -21,10 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 "counts of refused and skipped faces stay within their totals");
   fuzz::require(static_cast<int>(mesh.n_faces()) == counts.triangles - counts.refusedTriangles,
                 "every triangle not refused is a face");
-  for (OpenMesh::VertexHandle v : mesh.vertices()) {
-    const auto& p = mesh.point(v);
-    fuzz::require(isUsableCoordinate(p[0]) && isUsableCoordinate(p[1]) && isUsableCoordinate(p[2]),
-                  "every vertex read is usable");
-  }
+  fuzz::require(fuzz::sheetPointsWithin(mesh, kLargestCoordinate), "every vertex read is usable");
   return 0;
 }

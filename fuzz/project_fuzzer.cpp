@@ -66,14 +66,8 @@ bool sketchWorkBounded(const std::string& path, double reso) {
 void requireUsableScene(const Scene& scene) {
   for (const auto& loops : scene.outlines)
     for (const Polyline& loop : loops) fuzz::require(fuzz::usablePoints(loop), "outline points are usable");
-  for (const auto& mesh : scene.meshes) {
-    if (!mesh) continue;
-    for (OpenMesh::VertexHandle v : mesh->vertices()) {
-      const auto& p = mesh->point(v);
-      fuzz::require(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]),
-                    "every sheet point of a loaded project is finite");
-    }
-  }
+  for (const auto& mesh : scene.meshes)
+    fuzz::require(!mesh || fuzz::sheetPointsWithin(*mesh, INFINITY), "every sheet point of a loaded project is finite");
   for (const auto& grid : scene.baseGeometries) {
     if (!grid) continue;
     for (const auto& row : *grid)

@@ -9,8 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvane;
-  fuzz::silenceConsole();
-  const std::string path = fuzz::writeScratchFile("patch.skt", fuzz::inputText(data, size));
+  const std::string path = fuzz::inputAsFile("patch.skt", data, size);
   if (path.empty()) return 0;
   Scene scene;
   scene.reso = SheetParams().meshReso;
