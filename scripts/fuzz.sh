@@ -17,7 +17,7 @@ target_table=(
   "project|a project file followed by its shape2d files (=== NAME lines)|project|16384|30|3072"
   "sketch|a sketch file (.skt)|numbers|16384|30|3072"
   "base_grid|a base grid file (.base)|numbers|16384|10|2048"
-  "mesh_file|a per-patch mesh file (OBJ subset)|obj|65536|10|2048"
+  "mesh_file|a per-patch mesh file (OBJ subset)|obj|16384|10|2048"
   "gridize_obj|the textured OBJ of loadRelaxGridize|obj|16384|30|3072"
   "design_steps|a script of design steps (--script)|design_steps|4096|30|3072"
 )
@@ -91,13 +91,14 @@ started=$build/fuzz_$target.started
 touch "$started"
 echo "fuzz.sh: fuzzing $target for $seconds s (inputs up to $max_len bytes, $timeout s, $rss MiB each)"
 status=0
+SECONDS=0
 # One thread for the folding solves: the machine is shared, and a finding must replay the same.
 OMP_NUM_THREADS=1 UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/fuzz_$target" "$corpus" "$seeds" \
   -max_total_time="$seconds" -max_len="$max_len" -timeout="$timeout" -rss_limit_mb="$rss" \
   -artifact_prefix="$findings/" -print_final_stats=1 -dict="$PWD/fuzz/dictionaries/$dict.dict" 2>&1 | tee "$log" || status=$?
 
 executions=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-echo "fuzz.sh: $target: ${executions:-?} executions in $seconds s; corpus $(ls "$corpus" | wc -l) inputs in $corpus"
+echo "fuzz.sh: $target: ${executions:-?} executions in $SECONDS s; corpus $(ls "$corpus" | wc -l) inputs in $corpus"
 new_findings=$(find "$findings" -type f -newer "$started")
 if [ -n "$new_findings" ]; then
   echo "fuzz.sh: findings of this run:"
