@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, running, testing and benchmarking Corvane need.
+# Installs every Debian package that building, running, testing and benchmarking Corvane need, and
+# the packages named as arguments (scripts/fuzz.sh adds what only fuzzing needs).
 # Non-interactive and idempotent: packages already present are skipped.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ packages=(
   assimp-utils assimp-testmodels
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
   libosmesa6-dev libpng-dev imagemagick
+  "$@"
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "mesh/uv_layout_check.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
@@ -73,6 +74,15 @@ int nonFinitePoints(const CSheetMesh& mesh) {
   return count;
 }
 
+// Number of grid points the base-grid reader would refuse. Samples beyond the faces extend them,
+// so a model within ±1e15 can still give points beyond.
+int unusableGridPoints(const BaseGrid& grid) {
+  int count = 0;
+  for (const auto& row : grid)
+    for (const Vec3& p : row) count += !isUsableGridPoint(p);
+  return count;
+}
+
 }  // namespace
 
 bool createBaseGrid(const std::string& path) { return writeBaseGridFile(cylinderSampleGrid(), path); }
@@ -101,6 +111,11 @@ bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
   BaseGrid grid;
   if (!gridizeSheet(mesh, kGridRows, kGridColumns, grid, layout.usable)) {
     console().errf("%s: the grid cannot be sampled from its faces\n", objPath.c_str());
+    return false;
+  }
+  if (const int unusable = unusableGridPoints(grid)) {
+    console().errf("%s: %d of %d grid points would not read back: %s\n", objPath.c_str(), unusable,
+                   kGridRows * kGridColumns, unusableCoordinateWords());
     return false;
   }
   return writeBaseGridFile(grid, objPath + ".base");

@@ -24,6 +24,8 @@ bool createBaseGrid(const std::string& path);
 //   without texture coordinates", or both joined by "; ");
 // - a point is not finite after the relaxation ("<obj>: N of M vertices are not finite after the
 //   relaxation");
+// - a grid point would not read back ("<obj>: N of M grid points would not read back: a number is
+//   not finite or beyond ±1e15"): samples beyond the faces extend them, and may reach further;
 // - the ".base" file cannot be written (writeBaseGridFile's messages).
 bool loadRelaxGridize(Workbench& workbench, const std::string& objPath);
 

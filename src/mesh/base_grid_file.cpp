@@ -60,6 +60,10 @@ bool writeBaseGridFile(const BaseGrid& grid, const std::string& path) {
   return formatBaseGrid(grid, text) && saveNumberText(text, path, ConsoleStream::Out);
 }
 
+bool isUsableGridPoint(const Vec3& point) {
+  return isUsableCoordinate(point.x()) && isUsableCoordinate(point.y()) && isUsableCoordinate(point.z());
+}
+
 BaseGridRead readBaseGrid(BaseGrid& grid, const std::string& path) {
   std::ifstream in;
   switch (openTextFile(path, in)) {
@@ -86,8 +90,7 @@ BaseGridRead readBaseGrid(BaseGrid& grid, const std::string& path) {
       const std::string where = "point " + std::to_string(j) + " of row " + std::to_string(i);
       if (!tokens.next(p.x()) || !tokens.next(p.y()) || !tokens.next(p.z()))
         return badFile(path, where + " missing or not a number");
-      if (!isUsableCoordinate(p.x()) || !isUsableCoordinate(p.y()) || !isUsableCoordinate(p.z()))
-        return badFile(path, where + ": " + unusableCoordinateWords());
+      if (!isUsableGridPoint(p)) return badFile(path, where + ": " + unusableCoordinateWords());
       row.push_back(p);
     }
     read.push_back(std::move(row));

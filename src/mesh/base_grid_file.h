@@ -19,6 +19,9 @@ bool formatBaseGrid(const BaseGrid& grid, NumberText& text);
 // returns false when the file cannot be written. Nothing is written on failure.
 bool writeBaseGridFile(const BaseGrid& grid, const std::string& path);
 
+// Whether readBaseGrid takes `point`: every coordinate finite and within ±1e15 (text_input.h).
+bool isUsableGridPoint(const Vec3& point);
+
 enum class BaseGridRead { Read, Missing, Malformed };
 
 // Reads the base-grid file at `path` into `grid` (any white space between numbers). Missing, without

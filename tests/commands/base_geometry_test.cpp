@@ -330,5 +330,23 @@ TEST(BaseGeometry, LoadRelaxGridizeWritesNoPointThatIsNotFinite) {
   EXPECT_FALSE(fs::exists(obj + ".base"));
 }
 
+//   2 .      the layout's box samples the far corner (1, 1) too: unrelaxed, the grid extends the
+//   | \      triangle's plane z = 1e15 (u + v) there, to 2e15, beyond what a base grid may hold
+//   0---1    (vertices 1 and 2 stand 1e15 high, within it)
+TEST(BaseGeometry, LoadRelaxGridizeWritesOnlyAGridThatReadsBack) {
+  ScratchDir dir;
+  const std::string obj = (dir / "tall.obj").string();
+  writeFile(obj, "v 0 0 0\nv 1 0 1e15\nv 0 1 1e15\nvt 0 0\nvt 1 0\nvt 0 1\nf 1 2 3\n");
+  Workbench wb;
+  wb.sheetParams.iter = 0;
+  ConsoleCapture capture;
+  EXPECT_FALSE(loadRelaxGridize(wb, obj));
+  EXPECT_NE(capture.err().find(obj + ": "), std::string::npos) << capture.err();
+  EXPECT_NE(capture.err().find(" of 1581 grid points would not read back: a number is not finite or beyond ±1e15\n"),
+            std::string::npos)
+      << capture.err();
+  EXPECT_FALSE(fs::exists(obj + ".base"));
+}
+
 }  // namespace
 }  // namespace corvane
