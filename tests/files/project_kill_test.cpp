@@ -242,8 +242,10 @@ TEST(ProjectKill, AKilledSaveLeavesThePreviousOrTheNewProject) {
   bool loadedKept = false, loadedReplaced = false;
   for (int kill = 0; kill < kKills; ++kill) {
     const int next = 1 - onDisk;
-    // Up to a little past the save's end, so that some kills find it done.
-    const long wait = std::uniform_int_distribution<long>(0, medianSave(saveTimes) * 23 / 20)(random);
+    // Anywhere up to a little past the save's end, so that some kills find it done; every other kill
+    // near the end, where the files change names.
+    const long median = medianSave(saveTimes);
+    const long wait = std::uniform_int_distribution<long>(kill % 2 ? median * 3 / 4 : 0, median * 23 / 20)(random);
     SavingChild child(scenes, next, project);
     ASSERT_TRUE(child.started());
     std::this_thread::sleep_for(std::chrono::microseconds(wait));
