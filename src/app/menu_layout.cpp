@@ -36,12 +36,12 @@ const std::vector<MenuEntry>& menuLayout() {
       {"status", "rotateCamera", K::Window},
       {"status", "SewModeSwitch", K::Core},
       {"Help", "About", K::Window, "&About Corvane..."},
-      {"Test", "test", K::Core, "test (foldlet sum)"},
+      {"Test", "testFoldletSum", K::Core},
       {"Test", "updatenormal", K::Core},
       {"Test", "rerenderForTexture", K::Window},
       {"Test", "resetResolution", K::Core},
       {"Test", "doSewOptimize", K::Core},
-      {"Test", "generateStreamLine", K::NotYet},
+      {"Test", "generateStreamLine", K::Core},
       {"Test", "createBaseGrid", K::Core},
       {"Test", "loadRelaxGridize", K::Core},
       {"Test", "stepShpMatch", K::Core},
@@ -49,9 +49,9 @@ const std::vector<MenuEntry>& menuLayout() {
       {"Test", "setAllFoldWidth", K::Core},
       {"Test", "setAllFoldHintParam", K::Core},
       {"Test", "setSelectFoldHintParam", K::Core},
-      {"thickFold", "random", K::NotYet},
-      {"thickFold", "test", K::NotYet, "test (thick fold)"},
-      {"thickFold", "updateLengthThickness", K::NotYet},
+      {"thickFold", "random", K::Core},
+      {"thickFold", "testThickFold", K::Core},
+      {"thickFold", "updateLengthThickness", K::Core},
   };
   return entries;
 }

@@ -7,6 +7,7 @@
 
 #include "cli/design_steps.h"
 #include "cli/design_summary.h"
+#include "cli/lic_step.h"
 #include "cli/name_suggestions.h"
 #include "commands/command_table.h"
 #include "files/fold_field_svg.h"
@@ -56,9 +57,9 @@ std::vector<std::string> paramLabels() {
 
 const std::vector<std::string>& optionNames() {
   static const std::vector<std::string> names = {
-      "--set",          "--summary", "--field-svg", "--snapshot",   "--script",    "--help",
-      "--quiet",        "--verbose", "--patch",     "--hole",       "--fold",      "--select-patch",
-      "--select-folds", "--seam",    "--sew",       "--fold-angle", "--fold-width"};
+      "--set",          "--summary",      "--field-svg", "--lic",   "--snapshot",   "--script",
+      "--help",         "--quiet",        "--verbose",   "--patch", "--hole",       "--fold",
+      "--select-patch", "--select-folds", "--seam",      "--sew",   "--fold-angle", "--fold-width"};
   return names;
 }
 
@@ -125,6 +126,8 @@ const char* generalHelp() {
          "                     width, length), seams (both arc lengths) and border corners\n"
          "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
          "                     direction, coloured by its fold angle (jet map)\n"
+         "  --lic FILE.png     write the line-integral-convolution image of the selected patch's fold field\n"
+         "                     as a 320 x 320 grey PNG, and its values as text to FieldLIC.txt beside it\n"
          "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
          "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
@@ -276,7 +279,8 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
 }
 
 bool takesValue(const std::string& name) {
-  return name == "set" || name == "field-svg" || name == "snapshot" || name == "script" || isDesignStep(name);
+  return name == "set" || name == "field-svg" || name == "lic" || name == "snapshot" || name == "script" ||
+         isDesignStep(name);
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
@@ -367,6 +371,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
         step.file = resolve(startDir, value);
+      } else if (name == "lic") {
+        if (value.empty()) return usageError("--lic needs a file name");
+        step.kind = CliStep::Kind::Lic;
+        step.file = resolve(startDir, value);
       } else if (name == "snapshot") {
         step.kind = CliStep::Kind::Snapshot;
         std::string file;
@@ -437,6 +445,9 @@ int runCli(const std::vector<std::string>& args) {
       }
       case CliStep::Kind::FieldSvg:
         ok = writeFieldSvgs(*workbench.scene, step.file);
+        break;
+      case CliStep::Kind::Lic:
+        ok = writeLicImage(workbench, step.file);
         break;
       case CliStep::Kind::Snapshot:
         ok = makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);

@@ -6,14 +6,17 @@
 #include "commands/fold_sketch_commands.h"
 #include "commands/sewing_commands.h"
 #include "commands/status_commands.h"
+#include "commands/thick_fold_commands.h"
 #include "files/project_file.h"
 #include "fold/deformation.h"
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
 #include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
+#include "fold/streamlines.h"
 #include "meshing/fold_refresh.h"
 #include "meshing/patch_sheet.h"
+#include "model/sketch_selection.h"
 #include "model/sketch_view.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
@@ -63,9 +66,18 @@ std::vector<Command> buildCommands() {
                         }
                         return makeParentFolders(file) && exportSheetsToObj(meshes, file);
                       }});
-  commands.push_back({"test", "Test", 32778, CommandFile::None, "",
+  commands.push_back({"testFoldletSum", "Test", 32778, CommandFile::None, "",
                       "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});
+  commands.push_back({"generateStreamLine", "Test", 32805, CommandFile::None, "",
+                      "trace streamlines of the selected patch's fold field from seed ratio random seeds (or the "
+                      "picked seeds when it is 0)",
+                      [](Workbench& wb, const std::string&) {
+                        const Scene& scene = *wb.scene;
+                        if (hasSelectedPatch(scene))
+                          generateStreamlines(*scene.sheetPatches[scene.selectedPatch], wb.renderOptions);
+                        return true;
+                      }});
   commands.push_back({"calcFoldField", "Edit", 32801, CommandFile::None, "",
                       "smooth fold directions from the fold tangents and diffuse the fold angles, every patch",
                       [](Workbench& wb, const std::string&) {
@@ -108,6 +120,7 @@ std::vector<Command> buildCommands() {
   appendFoldSketchCommands(commands);
   appendSewingCommands(commands);
   appendStatusCommands(commands);
+  appendThickFoldCommands(commands);
   return commands;
 }
 

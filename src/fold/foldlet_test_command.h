@@ -1,5 +1,5 @@
 #pragma once
-// The "test" command: the four summation methods applied to two foldlets from the settings.
+// The "testFoldletSum" command (menu Test): the four summation methods applied to two foldlets from the settings.
 
 namespace corvane {
 

@@ -6,7 +6,9 @@
 #include <array>
 #include <vector>
 
+#include "fold/field_lic.h"
 #include "fold/foldlet_sum.h"
+#include "fold/streamlines.h"
 #include "numerics/lbfgs_minimizer.h"
 #include "numerics/linear_solver.h"
 #include "numerics/normal_matrix_builder.h"
@@ -128,8 +130,10 @@ class SheetPatch {
   std::vector<Vec3> stencilCentres;  // per halfedge: the centre of its stencil's current points
 
   // Streamlines and the line-integral-convolution image.
-  std::vector<int> pickedSeeds;  // vertices clicked in the pattern half: the streamlines' seeds
-  bool streamlinesValid = false;
+  std::vector<Streamline> streamlines;  // two per seed, forward then backward (generateStreamlines)
+  std::vector<int> pickedSeeds;         // vertices clicked in the pattern half: the streamlines' seeds
+  FieldLic lic;                         // the LIC image (computeFieldLic)
+  bool streamlinesValid = false;        // lic is computed for the current fold field
 };
 
 }  // namespace corvane

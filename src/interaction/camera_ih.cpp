@@ -1,5 +1,7 @@
 #include "interaction/camera_ih.h"
 
+#include <algorithm>
+
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "sketching/fold_sketch.h"
@@ -10,6 +12,9 @@ namespace corvane::MsgHandling {
 namespace {
 
 constexpr int kMeshModeFlatFill = 0, kMeshModeSolidLine = 3, kMeshModeNone = 5;
+
+// Adds `delta` to a thick-fold setting, never going below 0.
+void stepSetting(double& setting, double delta) { setting = std::max(0.0, setting + delta); }
 
 // Flips a 0/1 option and prints "<what> = <new value>".
 void toggle(int& option, const char* what) {
@@ -38,10 +43,19 @@ bool CCameraIH::OnLButtonDown(int, int x, int y) {
 
 bool CCameraIH::OnLButtonUp(int, int, int) { return endDrag(); }
 
-// Double-clicks select a stack level of a thick fold, which this design does not hold.
-bool CCameraIH::OnLButtonDblClk(int, int, int) { return view() != nullptr; }
+// Double-clicks in the 3-D half select the stack level of the thick fold under the pointer.
+bool CCameraIH::OnLButtonDblClk(int, int x, int y) {
+  DesignView* v = view();
+  if (!v) return false;
+  if (selectThickFoldLevel(x, y)) v->redraw();
+  return true;
+}
 
-bool CCameraIH::OnRButtonDblClk(int, int, int) { return view() != nullptr; }
+bool CCameraIH::OnRButtonDblClk(int, int x, int y) {
+  if (!view()) return false;
+  selectThickFoldLevel(x, y);
+  return true;
+}
 
 bool CCameraIH::OnRButtonDown(int, int x, int y) { return beginPan(x, y, true); }
 
@@ -78,12 +92,27 @@ bool CCameraIH::OnKeyDown(int key, int, int) {
   RenderOptions& options = renderOptions();
   switch (key) {
     case 'C':
+      break;
     case ih::kKeyLeft:
     case ih::kKeyRight:
+      if (workbench_.thickFold && !workbench_.thickFold->hasSelection()) {
+        stepSetting(p.Length, key == ih::kKeyRight ? p.delThick : -p.delThick);
+        workbench_.ensureThickFold().solveLengths();
+      }
+      break;
     case ih::kKeyUp:
     case ih::kKeyDown:
+      if (!workbench_.thickFold) break;
+      if (workbench_.thickFold->hasSelection()) {
+        workbench_.thickFold->moveSelection(key == ih::kKeyUp);
+      } else {
+        stepSetting(p.Thickness, key == ih::kKeyUp ? p.delThick : -p.delThick);
+        workbench_.ensureThickFold().solveLengths();
+      }
+      break;
     case 'L':
-      break;  // the thick-fold keys only redraw without a thick fold
+      if (workbench_.thickFold) workbench_.ensureThickFold().randomize(p.nSeg);
+      break;
     case ih::kKeyDelete:
       deleteSelectedFolds(p, scene(), sketchView());
       break;
@@ -139,6 +168,14 @@ bool CCameraIH::endDrag() {
   }
   dragCamera_ = -1;
   v->releasePointer();
+  return true;
+}
+
+bool CCameraIH::selectThickFoldLevel(int x, int y) {
+  DesignView* v = view();
+  Vec3 point;
+  if (!workbench_.thickFold || v->inPatternHalf(x) || !v->Unproject(x, y, point)) return false;
+  workbench_.thickFold->selectLevelAt(point.y());
   return true;
 }
 

@@ -15,6 +15,13 @@ Workbench::~Workbench() {
   if (scene) clearScene(*scene);
 }
 
+ThickFold& Workbench::ensureThickFold() {
+  if (!thickFold) thickFold = std::make_unique<ThickFold>();
+  thickFold->thickness = sheetParams.Thickness;
+  thickFold->length = sheetParams.Length;
+  return *thickFold;
+}
+
 Workbench& createWorkbench() {
   auto& slot = workbenchSlot();
   if (!slot) slot = std::make_unique<Workbench>();

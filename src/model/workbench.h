@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "mesh/sheet_mesh.h"
+#include "mesh/thick_fold.h"
 #include "model/scene.h"
 #include "params/render_options.h"
 #include "params/sheet_params.h"
@@ -44,6 +45,11 @@ class Workbench {
   int sewModeOn = 0;
   int editModel = 0;
   std::unique_ptr<CSheetMesh> auxMesh;
+  // The thick-fold model; null until the first thick-fold command creates it (ensureThickFold).
+  std::unique_ptr<ThickFold> thickFold;
+
+  // The thick fold, created on first use, with "Thickness" and "Length" copied into it.
+  ThickFold& ensureThickFold();
 };
 
 // Creates the application's workbench; a second call returns the existing one unchanged.

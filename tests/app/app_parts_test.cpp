@@ -136,8 +136,8 @@ void AppPartsTest::menuLayoutHoldsEveryCommandOnceInItsMenu() {
       QVERIFY2(command, entry.name);
       QCOMPARE(QString(command->group), QString(entry.group));
       ++count[entry.name];
-    } else if (command) {
-      QCOMPARE(QString(entry.name), QString("test"));  // the thick-fold "test" is its own command
+    } else {
+      QVERIFY2(!command, entry.name);
     }
     QVERIFY2(!texts.contains(menuText(entry)), menuText(entry));
     texts << menuText(entry);

@@ -335,6 +335,27 @@ TEST(Cli, FieldSvgDrawsOneGlyphPerVertexOfEveryPatch) {
   }
 }
 
+// The LIC image of the selected patch: a 320 x 320 PNG that ImageMagick reads, and its values as
+// text beside it rather than in the working folder.
+TEST(Cli, LicWritesA320PixelImageWithItsTextBesideIt) {
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), {kExample, "--lic", "out/lic.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "FieldLIC.txt"));
+  const std::string text = readFile(dir / "out" / "FieldLIC.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 320);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 320 * 320);
+  const std::string command = "identify -format '%w %h %m' " + testing::shellQuote((dir / "out" / "lic.png").string()) +
+                              " > " + testing::shellQuote((dir / "identify.txt").string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(dir / "identify.txt"), "320 320 PNG");
+
+  const CliRun nothing = runCli(dir.path(), {"--lic=lic.png"});
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(nothing.err.find("no patch selected"), std::string::npos) << nothing.err;
+  EXPECT_FALSE(fs::exists(dir / "lic.png"));
+}
+
 // A script's mistakes are named by file and line, with the line as written and the nearest names.
 TEST(Cli, ScriptErrorsNameTheLineAndSuggest) {
   ScratchDir dir;
@@ -359,6 +380,10 @@ TEST(Cli, ScriptErrorsNameTheLineAndSuggest) {
   const Refusal cases[] = {
       {"misspelt parameter", {"--set", "mesh res=1"}, 2, "unknown parameter \"mesh res\" (did you mean \"mesh reso\""},
       {"misspelt option", {"--sumary"}, 2, "unknown option \"--sumary\" (did you mean \"--summary\"?)"},
+      {"the two test commands have names of their own",
+       {"test"},
+       2,
+       "unknown command \"test\" (did you mean \"testFoldletSum\""},
   };
   for (const Refusal& c : cases) expectRefusal(c);
 }

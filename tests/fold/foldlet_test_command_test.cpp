@@ -48,7 +48,8 @@ TEST(FoldletTestCommand, RunsFromTheCommandLine) {
   testing::ScratchDir dir;
   const std::string out = (dir / "out.txt").string();
   const std::string command = std::string("'") + CORVANE_CLI_PATH +
-                              "' --set alpha1=0 --set theta1=90 --set alpha2=0 --set theta2=90 test >'" + out + "'";
+                              "' --set alpha1=0 --set theta1=90 --set alpha2=0 --set theta2=90 testFoldletSum >'" +
+                              out + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(testing::readFile(out), kEqualFoldletsOutput);
 }

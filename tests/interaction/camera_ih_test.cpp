@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/workbench.h"
+#include "support/test_support.h"
 #include "view/headless_view.h"
 
 namespace corvane::ih {
@@ -93,6 +94,75 @@ TEST(CameraHandler, RKeyResetsBothCameras) {
   EXPECT_TRUE(deliverEvent(f.handler, keyEvent(EventKind::KeyDown, letterKey('R'))));
   EXPECT_TRUE(untouched(f.view.camera(0)));
   EXPECT_TRUE(untouched(f.view.camera(1)));
+}
+
+bool key(Fixture& f, int code) { return deliverEvent(f.handler, keyEvent(EventKind::KeyDown, code)); }
+
+// Without a thick fold its keys and double-clicks only redraw and change no setting.
+TEST(CameraHandler, ThickFoldKeysOnlyRedrawWithoutOne) {
+  Fixture f;
+  const SheetParams before = f.wb.sheetParams;
+  for (int code : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, letterKey('L'), letterKey('C')})
+    EXPECT_TRUE(key(f, code)) << code;
+  EXPECT_EQ(f.view.redrawRequests(), 6);
+  EXPECT_TRUE(deliverEvent(f.handler, mouseEvent(EventKind::LButtonDblClk, kLeftButtonFlag, 900, 300)));
+  EXPECT_FALSE(f.wb.thickFold);
+  EXPECT_EQ(f.wb.sheetParams.Length, before.Length);
+  EXPECT_EQ(f.wb.sheetParams.Thickness, before.Thickness);
+}
+
+TEST(CameraHandler, ArrowKeysChangeTheThickFoldsLengthAndThickness) {
+  testing::ConsoleCapture capture;
+  Fixture f;
+  SheetParams& p = f.wb.sheetParams;
+  p.nSeg = 3;
+  ASSERT_TRUE(f.wb.ensureThickFold().randomize(p.nSeg));
+  ThickFold& fold = *f.wb.thickFold;
+  key(f, kKeyRight);
+  EXPECT_DOUBLE_EQ(p.Length, 8.0 + p.delThick);
+  EXPECT_EQ(fold.length, p.Length);
+  EXPECT_NEAR(fold.layout.surfaceA.back().end, p.Length, 1e-9);
+  key(f, kKeyUp);
+  EXPECT_DOUBLE_EQ(fold.thickness, 0.001 + p.delThick);
+  key(f, kKeyDown);
+  key(f, kKeyDown);
+  EXPECT_EQ(p.Thickness, 0.0);  // never below 0
+  EXPECT_EQ(fold.thickness, 0.0);
+  p.Length = 0.005;
+  key(f, kKeyLeft);
+  EXPECT_EQ(p.Length, 0.0);
+  key(f, letterKey('L'));
+  EXPECT_EQ(fold.segmentCount(), 3);
+}
+
+// A double-click in the 3-D half picks the level at the lifted point's height; Up then moves
+// that layer instead of changing the thickness.
+TEST(CameraHandler, DoubleClickSelectsALevelThatUpMoves) {
+  testing::ConsoleCapture capture;
+  Fixture f;
+  ThickFold& fold = f.wb.ensureThickFold();
+  fold.order = {0, 1, 2};
+  fold.dirty = true;
+  ASSERT_TRUE(fold.solveLengths());
+  Vec3 lifted;
+  ASSERT_TRUE(f.view.Unproject(900, 300, lifted));
+  ASSERT_NE(lifted.y(), 0.0);
+  fold.thickness = std::abs(lifted.y()) / 0.5;  // the click lies half a layer from segment 0's bottom
+  const int expected = lifted.y() > 0 ? 0 : -1;
+  const int redraws = f.view.redrawRequests();
+  EXPECT_TRUE(deliverEvent(f.handler, mouseEvent(EventKind::LButtonDblClk, kLeftButtonFlag, 900, 300)));
+  EXPECT_EQ(f.view.redrawRequests(), redraws + 1);
+  EXPECT_EQ(fold.selStart, expected);
+  if (expected < 0) return;
+  fold.thickness = f.wb.sheetParams.Thickness;
+  const double thickness = f.wb.sheetParams.Thickness;
+  key(f, kKeyUp);
+  EXPECT_EQ(fold.order, (std::vector<int>{1, 0, 2}));
+  EXPECT_EQ(fold.selStart, 1);
+  EXPECT_EQ(f.wb.sheetParams.Thickness, thickness);
+  // A double-click in the pattern half leaves the selection.
+  deliverEvent(f.handler, mouseEvent(EventKind::RButtonDblClk, kRightButtonFlag, 100, 300));
+  EXPECT_EQ(fold.selStart, 1);
 }
 
 }  // namespace

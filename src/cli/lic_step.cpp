@@ -1,0 +1,27 @@
+#include "cli/lic_step.h"
+
+#include <filesystem>
+
+#include "fold/field_lic.h"
+#include "fold/sheet_patch.h"
+#include "model/sketch_selection.h"
+#include "model/workbench.h"
+#include "numerics/staged_file.h"
+#include "offscreen/png_file.h"
+
+namespace corvane {
+
+bool writeLicImage(Workbench& workbench, const std::string& pngPath) {
+  Scene& scene = *workbench.scene;
+  if (!requireSelectedPatch(scene) || !makeParentFolders(pngPath)) return false;
+  SheetPatch& patch = *scene.sheetPatches[scene.selectedPatch];
+  const std::string textPath = (std::filesystem::path(pngPath).parent_path() / kFieldLicFile).string();
+  if (!computeFieldLic(patch, textPath)) return false;
+  const std::vector<unsigned char> grey = licGreyRows(patch.lic);
+  RgbImage image{FieldLic::kSize, FieldLic::kSize, {}};
+  image.pixels.reserve(grey.size() * 3);
+  for (unsigned char value : grey) image.pixels.insert(image.pixels.end(), 3, value);
+  return writePng(image, pngPath);
+}
+
+}  // namespace corvane

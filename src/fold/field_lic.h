@@ -1,0 +1,58 @@
+#pragma once
+// The line-integral-convolution (LIC) image of a sheet's fold field: a 320 x 320 grid over the
+// sheet's padded uv bounding box in which noise is smeared along the field, five times over.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "numerics/types.h"
+
+namespace corvane {
+
+class SheetPatch;
+
+// The grids of the LIC image, each indexed [x * kSize + y] (x along u, y along v). Pixel (x, y)
+// covers the uv box origin + (x, y) * cellSize ... origin + (x + 1, y + 1) * cellSize.
+struct FieldLic {
+  static constexpr int kSize = 320;
+  static constexpr int index(int x, int y) { return x * kSize + y; }
+
+  std::vector<float> licNoise;    // the LIC image, grey values in [0, 1)
+  std::vector<Vec2> licVectors;   // field direction per pixel
+  std::vector<double> licAngles;  // fold angle per pixel (0 outside the sheet)
+  std::vector<int> regionStarts;  // filter region of pixel i: regionPixels[regionStarts[i] ..
+  std::vector<int> regionPixels;  //   regionStarts[i + 1]), pixel indices
+  Vec2 origin = Vec2::Zero();     // uv of the corner of pixel (0, 0)
+  Vec2 cellSize = Vec2::Zero();   // uv size of one pixel
+
+  bool empty() const { return licNoise.empty(); }
+};
+
+// The name of the text file the desktop application writes the LIC image to.
+inline constexpr const char* kFieldLicFile = "FieldLIC.txt";
+
+// Computes patch.lic from the fold field (foldDir, foldAngle) and sets patch.streamlinesValid:
+// noise inside the sheet, directions filled outward into the pixels outside it, a filter region of
+// about 3.1 pixel heights along the field per pixel, five box-filter passes over the regions. Noise
+// comes from the program's random generator. Prints "cellize vector field complete\n" and "collect
+// filter region complete\n". With a non-empty `textFile` it then writes the image there
+// (writeFieldLicText). False with a message when the patch has no sheet with an area, or its field
+// does not match the sheet (nothing changes), or the text file cannot be written (the image is
+// kept).
+bool computeFieldLic(SheetPatch& patch, const std::string& textFile);
+
+// Writes the LIC image as text: 320 lines, line y holding the values of x = 0 ... 319, each in the
+// stream's default format followed by one space. False with "Failed to save file to : PATH" when
+// the file cannot be written; an existing file then stays as it was.
+bool writeFieldLicText(const FieldLic& lic, const std::string& path);
+
+// RGBA colours of the LIC cells, indexed as the grids: grey (v, v, v, 1) from the image value v,
+// or, `byAngle`, (1 - v) * jet(fold angle) with alpha (|angle| / pi)^(1/16). Empty without image.
+std::vector<std::array<float, 4>> licCellColours(const FieldLic& lic, bool byAngle);
+
+// The image as 8-bit grey rows, top row (largest v) first, kSize x kSize bytes. Empty without
+// image.
+std::vector<unsigned char> licGreyRows(const FieldLic& lic);
+
+}  // namespace corvane
