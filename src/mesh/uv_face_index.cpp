@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nanoflann.hpp>
 
+#include "mesh/point_list_kd_tree.h"
+
 namespace corvane {
 
 std::array<double, 3> barycentricWeights(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c) {
@@ -13,21 +15,8 @@ std::array<double, 3> barycentricWeights(const Vec2& p, const Vec2& a, const Vec
   return {wa, wb, 1 - wa - wb};
 }
 
-struct UvFaceIndex::CenterTree {
-  struct Adaptor {
-    const std::vector<Vec2>* points;
-    size_t kdtree_get_point_count() const { return points->size(); }
-    double kdtree_get_pt(size_t i, size_t dim) const { return (*points)[i][static_cast<int>(dim)]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const {
-      return false;
-    }
-  };
-  using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Adaptor>, Adaptor, 2, size_t>;
-
-  explicit CenterTree(const std::vector<Vec2>* points) : adaptor{points}, tree(2, adaptor) {}
-  Adaptor adaptor;
-  Tree tree;
+struct UvFaceIndex::CenterTree : PointListKdTree<Vec2> {
+  using PointListKdTree::PointListKdTree;
 };
 
 UvFaceIndex::UvFaceIndex(std::vector<std::array<Vec2, 3>> triangles, std::vector<Vec2> centers)

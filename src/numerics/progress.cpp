@@ -14,6 +14,8 @@ void Progress::end() {
   if (depth_ > 0 && --depth_ == 0 && sink_) sink_->end();
 }
 
+bool Progress::cancelled() { return sink_ && sink_->cancelled(); }
+
 ProgressSink* Progress::setSink(ProgressSink* sink) {
   ProgressSink* previous = sink_;
   sink_ = sink;

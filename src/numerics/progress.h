@@ -15,6 +15,8 @@ class ProgressSink {
   // `fraction` in [0, 1]; a negative value means "busy, amount unknown".
   virtual void step(double fraction) = 0;
   virtual void end() = 0;
+  // Whether the user asked to stop the work in progress; work that can stop asks between steps.
+  virtual bool cancelled() { return false; }
 };
 
 class Progress {
@@ -22,6 +24,8 @@ class Progress {
   void begin(std::string_view label);
   void step(double fraction);
   void end();
+  // True when the sink reports that the user asked to stop; false without a sink.
+  bool cancelled();
   // Installs a sink (not owned) and returns the previous one; nullptr for none.
   ProgressSink* setSink(ProgressSink* sink);
 
