@@ -1,5 +1,6 @@
 // The line-integral-convolution image of a folded square patch of about 50,000 faces (goal: at
-// most 0.3 s), with and without its text file, and the streamlines of 20 random seeds.
+// most 0.3 s), with and without its text file, and the streamlines of 20 random seeds, which in
+// this circular field close on themselves and so run to the step limit (one step per face).
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,6 @@
 
 #include "design_scene.h"
 #include "fold/field_lic.h"
-#include "fold/fold_field.h"
 #include "fold/sheet_patch.h"
 #include "fold/streamlines.h"
 #include "mesh/sheet_mesh.h"
@@ -20,13 +20,22 @@ namespace {
 
 constexpr int kVertices = 25000;  // about 50,000 faces
 
-// The fold field smoothed over the whole sheet, as "calcFoldField" leaves it.
+// The folded scene with a fold direction at every vertex, as "calcFoldField" leaves it: circles
+// about the patch centre (the smoothing itself takes minutes at this size and the LIC image's cost
+// depends only on every pixel having a direction).
 DesignScene& foldedScene() {
   static std::unique_ptr<DesignScene> scene;
   if (!scene) {
     SilentConsole silent;
     scene = std::make_unique<DesignScene>(kVertices, 60, true);
-    if (scene->ok) calcFoldField(scene->sheetPatch(), scene->params);
+    if (scene->ok) {
+      const CSheetMesh& mesh = scene->mesh();
+      const Vec2 centre(DesignScene::kSide / 2, DesignScene::kSide / 2);
+      for (OpenMesh::VertexHandle v : mesh.vertices()) {
+        const Vec2 radial = mesh.uv(v) - centre;
+        scene->sheetPatch().foldDir[v.idx()] = Vec2(-radial.y(), radial.x()).normalized();
+      }
+    }
   }
   return *scene;
 }
