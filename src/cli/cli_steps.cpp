@@ -56,9 +56,9 @@ std::vector<std::string> paramLabels() {
 
 const std::vector<std::string>& optionNames() {
   static const std::vector<std::string> names = {
-      "--set",          "--summary", "--field-svg", "--snapshot",   "--script",    "--help",
-      "--quiet",        "--verbose", "--patch",     "--hole",       "--fold",      "--select-patch",
-      "--select-folds", "--seam",    "--sew",       "--fold-angle", "--fold-width"};
+      "--set",          "--summary", "--field-svg", "--snapshot",   "--script",     "--help",
+      "--quiet",        "--verbose", "--patch",     "--hole",       "--fold",       "--select-patch",
+      "--select-folds", "--seam",    "--sew",       "--fold-angle", "--fold-width", "--curvature"};
   return names;
 }
 
@@ -125,6 +125,8 @@ const char* generalHelp() {
          "                     width, length), seams (both arc lengths) and border corners\n"
          "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
          "                     direction, coloured by its fold angle (jet map)\n"
+         "  --curvature FILE.csv  write the principal curvatures and directions of the point cloud loaded\n"
+         "                     by ImportPts: x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z per point, |k1| >= |k2|\n"
          "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
          "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
@@ -247,6 +249,18 @@ bool writeFieldSvgs(const Scene& scene, const std::string& prefix) {
   return true;
 }
 
+// The curvature table of the workbench's point cloud, analysed first with kNN when it has not been
+// (a cloud imported with colours).
+bool writeCloudCurvature(Workbench& workbench, const std::string& file) {
+  PointCloud& cloud = *workbench.pointCloud;
+  if (cloud.points().empty()) {
+    console().err("--curvature: no point cloud loaded: import one first (ImportPts=FILE)\n");
+    return false;
+  }
+  if (!cloud.analysed() && !cloud.analyseCurvature(workbench.kNN)) return false;
+  return makeParentFolders(file) && writeCurvatureCsv(cloud, file);
+}
+
 }  // namespace
 
 namespace {
@@ -276,7 +290,8 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
 }
 
 bool takesValue(const std::string& name) {
-  return name == "set" || name == "field-svg" || name == "snapshot" || name == "script" || isDesignStep(name);
+  return name == "set" || name == "field-svg" || name == "curvature" || name == "snapshot" || name == "script" ||
+         isDesignStep(name);
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
@@ -367,6 +382,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
         step.file = resolve(startDir, value);
+      } else if (name == "curvature") {
+        if (value.empty()) return usageError("--curvature needs a file name");
+        step.kind = CliStep::Kind::Curvature;
+        step.file = resolve(startDir, value);
       } else if (name == "snapshot") {
         step.kind = CliStep::Kind::Snapshot;
         std::string file;
@@ -437,6 +456,9 @@ int runCli(const std::vector<std::string>& args) {
       }
       case CliStep::Kind::FieldSvg:
         ok = writeFieldSvgs(*workbench.scene, step.file);
+        break;
+      case CliStep::Kind::Curvature:
+        ok = writeCloudCurvature(workbench, step.file);
         break;
       case CliStep::Kind::Snapshot:
         ok = makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);

@@ -5,6 +5,7 @@
 //   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
+//   --curvature FILE.csv  write the loaded point cloud's principal curvatures and directions
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
@@ -23,7 +24,7 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Snapshot, Design };
+  enum class Kind { Set, Command, Summary, FieldSvg, Curvature, Snapshot, Design };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages

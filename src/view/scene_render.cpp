@@ -97,6 +97,7 @@ void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, cons
   if (workbench.scene)
     for (const auto& sheet : workbench.scene->meshes)
       if (sheet) drawSheet3d(canvas, *sheet, options);
+  if (workbench.pointCloud) drawPointCloud(canvas, *workbench.pointCloud, options);
   if (workbench.auxMesh) drawSheet3d(canvas, *workbench.auxMesh, options);
   if (options.ShowGroud) drawGroundGrid(canvas);
 }
