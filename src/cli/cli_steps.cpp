@@ -57,7 +57,7 @@ std::vector<std::string> paramLabels() {
 
 const std::vector<std::string>& optionNames() {
   static const std::vector<std::string> names = {
-      "--set",          "--summary",      "--field-svg", "--lic",   "--snapshot",   "--script",
+      "--set",          "--summary",      "--field-svg", "--lic",   "--curvature", "--snapshot",   "--script",
       "--help",         "--quiet",        "--verbose",   "--patch", "--hole",       "--fold",
       "--select-patch", "--select-folds", "--seam",      "--sew",   "--fold-angle", "--fold-width"};
   return names;
@@ -128,6 +128,8 @@ const char* generalHelp() {
          "                     direction, coloured by its fold angle (jet map)\n"
          "  --lic FILE.png     write the line-integral-convolution image of the selected patch's fold field\n"
          "                     as a 320 x 320 grey PNG, and its values as text to FieldLIC.txt beside it\n"
+         "  --curvature FILE.csv  write the principal curvatures and directions of the point cloud loaded\n"
+         "                     by ImportPts: x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z per point, |k1| >= |k2|\n"
          "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
          "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
@@ -250,6 +252,18 @@ bool writeFieldSvgs(const Scene& scene, const std::string& prefix) {
   return true;
 }
 
+// The curvature table of the workbench's point cloud, analysed first with kNN when it has not been
+// (a cloud imported with colours).
+bool writeCloudCurvature(Workbench& workbench, const std::string& file) {
+  PointCloud& cloud = *workbench.pointCloud;
+  if (cloud.points().empty()) {
+    console().err("--curvature: no point cloud loaded: import one first (ImportPts=FILE)\n");
+    return false;
+  }
+  if (!cloud.analysed() && !cloud.analyseCurvature(workbench.kNN)) return false;
+  return makeParentFolders(file) && writeCurvatureCsv(cloud, file);
+}
+
 }  // namespace
 
 namespace {
@@ -279,7 +293,8 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
 }
 
 bool takesValue(const std::string& name) {
-  return name == "set" || name == "field-svg" || name == "lic" || name == "snapshot" || name == "script" ||
+  return name == "set" || name == "field-svg" || name == "lic" || name == "curvature" || name == "snapshot" ||
+         name == "script" ||
          isDesignStep(name);
 }
 
@@ -371,9 +386,9 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
         step.file = resolve(startDir, value);
-      } else if (name == "lic") {
-        if (value.empty()) return usageError("--lic needs a file name");
-        step.kind = CliStep::Kind::Lic;
+      } else if (name == "lic" || name == "curvature") {
+        if (value.empty()) return usageError("--" + name + " needs a file name");
+        step.kind = name == "lic" ? CliStep::Kind::Lic : CliStep::Kind::Curvature;
         step.file = resolve(startDir, value);
       } else if (name == "snapshot") {
         step.kind = CliStep::Kind::Snapshot;
@@ -448,6 +463,9 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::Lic:
         ok = writeLicImage(workbench, step.file);
+        break;
+      case CliStep::Kind::Curvature:
+        ok = writeCloudCurvature(workbench, step.file);
         break;
       case CliStep::Kind::Snapshot:
         ok = makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);

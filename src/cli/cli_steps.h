@@ -6,6 +6,7 @@
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
 //   --lic FILE.png      the LIC image of the selected patch (320 x 320 grey), FieldLIC.txt beside it
+//   --curvature FILE.csv  write the loaded point cloud's principal curvatures and directions
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
@@ -24,7 +25,7 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Snapshot, Design };
+  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages

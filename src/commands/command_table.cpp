@@ -4,6 +4,7 @@
 
 #include "commands/base_grid_commands.h"
 #include "commands/fold_sketch_commands.h"
+#include "commands/point_cloud_commands.h"
 #include "commands/sewing_commands.h"
 #include "commands/status_commands.h"
 #include "commands/thick_fold_commands.h"
@@ -66,6 +67,7 @@ std::vector<Command> buildCommands() {
                         }
                         return makeParentFolders(file) && exportSheetsToObj(meshes, file);
                       }});
+  appendPointCloudCommands(commands);
   commands.push_back({"testFoldletSum", "Test", 32778, CommandFile::None, "",
                       "print four sums of two foldlets (alpha, theta 1 and 2)",
                       [](Workbench& wb, const std::string&) { return runFoldletSumTest(wb.sheetParams); }});

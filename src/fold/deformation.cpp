@@ -13,6 +13,7 @@
 #include "fold/sheet_patch.h"
 #include "fold/variable_layout.h"
 #include "mesh/gauss_curvature.h"
+#include "mesh/sheet_curvature.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
 #include "numerics/vector_ops.h"
@@ -88,17 +89,19 @@ bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
     diffuseFoldAngles(patch, params);
     rebuildFoldTransforms(patch);
   }
-  finishDeformation(patch);
+  finishDeformation(patch, accuracy);
   return everyStep;
 }
 
-void finishDeformation(SheetPatch& patch) {
+void finishDeformation(SheetPatch& patch, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   CSheetMesh& mesh = *patch.mesh;
   mesh.updateSplitNormals();
   updateVertexNormals(mesh);
   averageDistortion(patch);
   updateGaussCurvature(mesh);
+  // A drag's positions are replaced at once; the records follow at its exact release.
+  if (accuracy == RefoldAccuracy::Exact) updatePrincipalCurvatures(mesh);
 }
 
 }  // namespace corvane

@@ -20,14 +20,15 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 // (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
 // deformation steps with an angle diffusion and a fold-transform rebuild between them; with
 // params.trueFoldAngle the first step is followed by matchFoldTurning, a few more solves that
-// rescale each soft fold's band until it turns by its angle; finally
-// face, split and vertex normals, averageDistortion and
-// updateGaussCurvature. Does nothing without a mesh. Returns false when a deformation step
-// failed (its message printed); true otherwise.
+// rescale each soft fold's band until it turns by its angle; finally face, split and vertex
+// normals, averageDistortion, updateGaussCurvature and, for an exact refold, the principal
+// curvatures (updatePrincipalCurvatures). Does nothing without a mesh. Returns false when a
+// deformation step failed (its message printed); true otherwise.
 bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
                  RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
-// Face, split and vertex normals, averageDistortion and the curvature, after the points moved.
-void finishDeformation(SheetPatch& patch);
+// Face, split and vertex normals, averageDistortion, the Gaussian curvature and, unless `accuracy`
+// is Drag, the principal curvature records, after the points moved.
+void finishDeformation(SheetPatch& patch, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 }  // namespace corvane

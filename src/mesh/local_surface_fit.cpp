@@ -65,7 +65,7 @@ bool LocalSurfaceFitter::fit(const Vec3& query, std::span<const Vec3> neighbours
     const Vec3 d = neighbours[j] - query;
     const double squared = d.squaredNorm();
     farthest = std::max(farthest, squared);
-    weights_[j] = std::exp(-squared * inverseSquaredRadius);
+    weights_[j] = radius > 0 ? std::exp(-squared * inverseSquaredRadius) : 1.0;
     covariance.noalias() += weights_[j] * d * d.transpose();
   }
   extent = std::sqrt(farthest);

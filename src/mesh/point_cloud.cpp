@@ -71,8 +71,7 @@ bool PointCloud::analyseCurvature(int k) {
       }
       progress().step(static_cast<double>(i) / count);
     }
-    const size_t found =
-        tree_->tree.knnSearch(points_[i].data(), neighbours, indices.data(), squaredDistances.data());
+    const size_t found = tree_->tree.knnSearch(points_[i].data(), neighbours, indices.data(), squaredDistances.data());
     for (size_t j = 0; j < found; ++j) neighbourhood[j] = points_[indices[j]];
     if (!fitter.fit(points_[i], std::span<const Vec3>(neighbourhood.data(), found), radius_)) continue;
     const CCurvature curvature = fitter.principalCurvatures();

@@ -9,7 +9,7 @@ std::unique_ptr<Workbench>& workbenchSlot() {
 }
 }  // namespace
 
-Workbench::Workbench() : scene(std::make_unique<Scene>()) {}
+Workbench::Workbench() : scene(std::make_unique<Scene>()), pointCloud(std::make_unique<PointCloud>()) {}
 
 Workbench::~Workbench() {
   if (scene) clearScene(*scene);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "mesh/point_cloud.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/thick_fold.h"
 #include "model/scene.h"
@@ -42,6 +43,7 @@ class Workbench {
   SheetParams sheetParams;
   int kNN = 28;  // neighbour count of the point-set analysis
   std::unique_ptr<Scene> scene;
+  std::unique_ptr<PointCloud> pointCloud;  // the measured point set; empty until one is imported
   int sewModeOn = 0;
   int editModel = 0;
   std::unique_ptr<CSheetMesh> auxMesh;

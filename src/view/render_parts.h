@@ -12,6 +12,7 @@
 namespace corvane {
 
 class CSheetMesh;
+class PointCloud;
 struct RenderOptions;
 struct Scene;
 struct SheetParams;
@@ -46,6 +47,13 @@ void drawFlatSheet(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions&
 // The folded sheet in the 3-D half, lit, textured or coloured by the render options, then its
 // black outlines.
 void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& options);
+
+// The point cloud in the 3-D half: black points of size 3 (with showHalf only the half that
+// showHalfXorY and showHalfPlus keep), a lit sphere of radius 0.02 in the jet colour of floor(63 s)
+// per value s (every point), then, after an analysis, lines of half-length 0.1 axisLen radius along
+// the direction of least curvature in cyan (showFoldDirs) and of greatest curvature in magenta
+// (showFoldDir2) through the shown points. Nothing for an empty cloud.
+void drawPointCloud(Canvas& canvas, const PointCloud& cloud, const RenderOptions& options);
 
 // Border edges of a flat sheet (edges with a face on one side) as dark blue lines.
 void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet);

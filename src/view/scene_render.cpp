@@ -110,6 +110,7 @@ void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, cons
         drawSheetExtras3d(canvas, *scene.meshes[i], *scene.sheetPatches[i], options);
     }
   }
+  if (workbench.pointCloud && !showsFoldCheck(options)) drawPointCloud(canvas, *workbench.pointCloud, options);
   if (workbench.auxMesh) drawSheet3d(canvas, *workbench.auxMesh, options);
   if (options.ShowGroud) drawGroundGrid(canvas);
 }

@@ -650,5 +650,55 @@ TEST(Cli, SwitchesNormalsAndPointExportRunAndWriteNothing) {
   EXPECT_EQ(runCli(dir.path(), {"ExportPTS"}).status, 2);  // needs its file, as its dialog asks for one
 }
 
+// A point set sampled from a cylinder of radius 2 along y: ImportPts analyses it, --curvature writes
+// one row per point, read back here with nothing but the standard library.
+TEST(Cli, CurvatureWritesOneRowPerImportedPoint) {
+  ScratchDir dir;
+  std::ostringstream points;
+  points.precision(17);
+  int count = 0;
+  for (int j = 0; j < 31; ++j)
+    for (int i = 0; i < 120; ++i, ++count) {
+      const double t = 2 * M_PI * i / 120, y = (j - 15) * 2 * M_PI / 120 * 2;
+      points << 2 * std::cos(t) + 1 << ' ' << y + 5 << ' ' << 2 * std::sin(t) << '\n';
+    }
+  points << "not a point\n";
+  writeFile(dir / "scan.txt", points.str());
+  const CliRun run = runCli(dir.path(), {"ImportPts=scan.txt", "--curvature", "out/k.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("skipped 1 line"), std::string::npos) << run.err;
+  std::istringstream csv(readFile(dir / "out" / "k.csv"));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z");
+  int rows = 0, middle = 0;
+  while (std::getline(csv, line)) {
+    ++rows;
+    std::vector<double> v;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');) v.push_back(std::stod(field));
+    ASSERT_EQ(v.size(), 11u) << line;
+    EXPECT_GE(std::abs(v[3]), std::abs(v[4])) << line;
+    if (std::abs(v[1] - 5) > 1) continue;  // away from the open ends
+    ++middle;
+    EXPECT_NEAR(std::abs(v[3]), 0.5, 0.01) << line;
+    EXPECT_NEAR(std::abs(v[9]), 1, 1e-3) << line;  // least curvature along the axis
+  }
+  EXPECT_EQ(rows, count);
+  EXPECT_GT(middle, 1000);
+}
+
+TEST(Cli, CurvatureWithoutAPointCloudFails) {
+  ScratchDir dir;
+  const CliRun run = runCli(dir.path(), {"--curvature=k.csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no point cloud loaded"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(dir / "k.csv"));
+  const CliRun missing = runCli(dir.path(), {"ImportPts=missing.txt", "--curvature=k.csv"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Failed to open file: "), std::string::npos) << missing.err;
+  EXPECT_EQ(runCli(dir.path(), {"--curvature"}).status, 2);
+}
+
 }  // namespace
 }  // namespace corvane

@@ -78,6 +78,26 @@ INSTANTIATE_TEST_SUITE_P(Angles, StraightSharpFold,
                                            FoldCase{"minus90", -90}),
                          [](const auto& info) { return info.param.name; });
 
+// The pipeline ends by filling the curvature records: a vertex on a sharp 90-degree fold bends
+// across it, its direction of least curvature runs along the fold, and a vertex two rings away
+// from the fold stays flat.
+TEST(DeformPatch, FillsThePrincipalCurvatureRecordsAlongTheFold) {
+  testing::ConsoleCapture capture;
+  const double theta = 90 * kDegree;
+  GridSheet sheet(9, 9, middleFold(), {theta});
+  applyBase(*sheet.mesh);
+  setFoldWidthAngle(*sheet.patch, 0, 0, theta);
+  deformPatch(*sheet.patch, testing::gridParams(), true);
+  const CSheetMesh& mesh = *sheet.mesh;
+  const CCurvature& onFold = mesh.curvature(mesh.vertex_handle(4 * 9 + 4));
+  EXPECT_GT(std::abs(onFold.k1), 0.1);
+  const Vec3 along = point(mesh, 5 * 9 + 4) - point(mesh, 3 * 9 + 4);
+  EXPECT_LT(std::acos(std::min(1.0, std::abs(onFold.d2.dot(along.normalized())))), 2 * kDegree);
+  const CCurvature& away = mesh.curvature(mesh.vertex_handle(4 * 9 + 1));
+  EXPECT_LT(std::abs(away.k1), 1e-6);
+  EXPECT_EQ(away.d1, Vec3::Zero());
+}
+
 // All fold angles 0 on a flat base: the whole pipeline gives back the flat sheet.
 TEST(DeformPatch, ZeroAnglesReproduceTheFlatSheet) {
   const struct {

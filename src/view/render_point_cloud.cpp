@@ -1,0 +1,98 @@
+// The point cloud in the 3-D half: its points, the values of a coloured cloud as small spheres, and
+// the principal directions of its curvature analysis.
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "mesh/point_cloud.h"
+#include "numerics/jet_colormap.h"
+#include "params/render_options.h"
+#include "view/render_parts.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr float kValueSphereRadius = 0.02f;
+constexpr int kSphereSlices = 6, kSphereStacks = 6;
+
+// The half of the cloud the half switches keep: x (showHalfXorY) or y tested, >= 0 (showHalfPlus)
+// or <= 0.
+bool isShown(const Vec3& p, const RenderOptions& options) {
+  if (!options.showHalf) return true;
+  const double c = options.showHalfXorY ? p.x() : p.y();
+  return options.showHalfPlus ? c >= 0 : c <= 0;
+}
+
+// A lit sphere of `kSphereSlices` x `kSphereStacks` quads about `centre`, appended to `batch`.
+void appendSphere(Batch& batch, const Eigen::Vector3f& centre, const Colour& colour) {
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  for (int stack = 0; stack <= kSphereStacks; ++stack) {
+    const float polar = float(std::numbers::pi) * stack / kSphereStacks;
+    for (int slice = 0; slice <= kSphereSlices; ++slice) {
+      const float azimuth = 2 * float(std::numbers::pi) * slice / kSphereSlices;
+      const Eigen::Vector3f n(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+                              std::cos(polar));
+      batch.positions.push_back(centre + kValueSphereRadius * n);
+      batch.normals.push_back(n);
+      batch.colours.push_back(colour);
+    }
+  }
+  auto at = [first](int stack, int slice) { return first + std::uint32_t(stack * (kSphereSlices + 1) + slice); };
+  for (int stack = 0; stack < kSphereStacks; ++stack)
+    for (int slice = 0; slice < kSphereSlices; ++slice)
+      batch.indices.insert(batch.indices.end(), {at(stack, slice), at(stack + 1, slice), at(stack + 1, slice + 1),
+                                                 at(stack, slice), at(stack + 1, slice + 1), at(stack, slice + 1)});
+}
+
+void drawDirections(Canvas& canvas, const char* pass, const std::vector<Vec3>& points, const std::vector<Vec3>& dirs,
+                    double length, const Colour& colour, const RenderOptions& options) {
+  Batch lines;
+  lines.pass = pass;
+  lines.primitive = Primitive::Lines;
+  lines.colour = colour;
+  for (size_t i = 0; i < points.size() && i < dirs.size(); ++i) {
+    if (!isShown(points[i], options)) continue;
+    lines.positions.push_back((points[i] - length * dirs[i]).cast<float>());
+    lines.positions.push_back((points[i] + length * dirs[i]).cast<float>());
+  }
+  canvas.draw(lines);
+}
+
+}  // namespace
+
+void drawPointCloud(Canvas& canvas, const PointCloud& cloud, const RenderOptions& options) {
+  const std::vector<Vec3>& points = cloud.points();
+  if (points.empty()) return;
+  Batch dots;
+  dots.pass = "point cloud";
+  dots.primitive = Primitive::Points;
+  dots.colour = Colour(0, 0, 0, 1);
+  dots.style.pointSize = 3;
+  for (const Vec3& p : points)
+    if (isShown(p, options)) dots.positions.push_back(p.cast<float>());
+  canvas.draw(dots);
+
+  if (!cloud.values().empty()) {
+    Batch spheres;
+    spheres.pass = "point values";
+    spheres.style.lighting = true;
+    const auto& jet = jetColorMap();
+    for (size_t i = 0; i < points.size() && i < cloud.values().size(); ++i) {
+      const double scaled = std::floor(63 * cloud.values()[i]);
+      const int entry = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 63.0)) : 0;
+      appendSphere(spheres, points[i].cast<float>(), Colour(jet[entry].x(), jet[entry].y(), jet[entry].z(), 1));
+    }
+    canvas.draw(spheres);
+  }
+
+  if (cloud.dirMax().empty()) return;
+  const double length = 0.1 * options.axisLen * cloud.radius();
+  if (options.showFoldDirs)
+    drawDirections(canvas, "point least curvature", points, cloud.dirMin(), length, Colour(0, 1, 1, 1), options);
+  if (options.showFoldDir2)
+    drawDirections(canvas, "point greatest curvature", points, cloud.dirMax(), length, Colour(1, 0, 1, 1), options);
+}
+
+}  // namespace corvane
