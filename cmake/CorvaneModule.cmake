@@ -23,9 +23,8 @@ function(corvane_test folder)
   if(NOT sources)
     return()
   endif()
-  add_executable(${folder}_tests ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp)
-  target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${folder}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE ${ARG_DEPENDS} corvane_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${folder}_tests PRIVATE
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_CLI_PATH="$<TARGET_FILE:corvane-cli>")

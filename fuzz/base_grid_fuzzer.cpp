@@ -2,7 +2,6 @@
 
 #include "fuzz_support.h"
 #include "mesh/base_grid_file.h"
-#include "numerics/text_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace corvane;
@@ -16,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::require(grid.size() >= 2 && grid[0].size() >= 2, "a base grid read has at least 2 x 2 points");
   for (const auto& row : grid) {
     fuzz::require(row.size() == grid[0].size(), "every row of a base grid read has the same length");
-    for (const Vec3& p : row)
-      fuzz::require(isUsableCoordinate(p.x()) && isUsableCoordinate(p.y()) && isUsableCoordinate(p.z()),
-                    "every point of a base grid read is usable");
+    for (const Vec3& p : row) fuzz::require(isUsableGridPoint(p), "every point of a base grid read is usable");
   }
   return 0;
 }

@@ -17,8 +17,8 @@
 #include "files/project_file.h"
 #include "files/sketch_file.h"
 #include "fuzz_support.h"
+#include "mesh/base_grid_file.h"
 #include "model/workbench.h"
-#include "numerics/text_input.h"
 
 namespace {
 
@@ -72,8 +72,7 @@ void requireUsableScene(const Scene& scene) {
     if (!grid) continue;
     for (const auto& row : *grid)
       for (const Vec3& p : row)
-        fuzz::require(isUsableCoordinate(p.x()) && isUsableCoordinate(p.y()) && isUsableCoordinate(p.z()),
-                      "every base grid point of a loaded project is usable");
+        fuzz::require(isUsableGridPoint(p), "every base grid point of a loaded project is usable");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "cli/design_steps.h"
 #include "cli/design_summary.h"
@@ -55,11 +56,20 @@ std::vector<std::string> paramLabels() {
   return labels;
 }
 
-const std::vector<std::string>& optionNames() {
-  static const std::vector<std::string> names = {
-      "--set",          "--summary",      "--field-svg", "--lic",   "--curvature", "--snapshot",   "--script",
-      "--help",         "--quiet",        "--verbose",   "--patch", "--hole",       "--fold",
-      "--select-patch", "--select-folds", "--seam",      "--sew",   "--fold-angle", "--fold-width"};
+// The options besides the design steps, without "--", and whether each takes a value.
+struct OptionInfo {
+  const char* name;
+  bool takesValue;
+};
+constexpr OptionInfo kOptions[] = {{"set", true},       {"summary", false}, {"field-svg", true}, {"lic", true},
+                                   {"curvature", true}, {"snapshot", true}, {"script", true},    {"help", false},
+                                   {"quiet", false},    {"verbose", false}};
+
+// Every option and design step, as written: "--name".
+std::vector<std::string> optionNames() {
+  std::vector<std::string> names;
+  for (const OptionInfo& option : kOptions) names.push_back(std::string("--") + option.name);
+  for (const std::string& step : designStepNames()) names.push_back("--" + step);
   return names;
 }
 
@@ -147,21 +157,33 @@ class QuietSink : public ConsoleSink {
  public:
   class Reporting {
    public:
-    explicit Reporting(QuietSink& sink) : sink_(sink) { sink_.reporting_ = true; }
-    ~Reporting() { sink_.reporting_ = false; }
+    explicit Reporting(std::optional<QuietSink>& sink) : sink_(sink ? &*sink : nullptr) {
+      if (sink_) sink_->reporting_ = true;
+    }
+    ~Reporting() {
+      if (sink_) sink_->reporting_ = false;
+    }
 
    private:
-    QuietSink& sink_;
+    QuietSink* sink_;
   };
+
+  // Installs itself in front of the console's sink until destroyed.
+  QuietSink() : next_(console().setSink(this)) {}
+  ~QuietSink() override { console().setSink(next_); }
+  QuietSink(const QuietSink&) = delete;
+  QuietSink& operator=(const QuietSink&) = delete;
 
   void write(ConsoleStream stream, std::string_view text) override {
     if (stream == ConsoleStream::Out && !reporting_) return;
+    if (next_) return next_->write(stream, text);
     std::FILE* file = stream == ConsoleStream::Out ? stdout : stderr;
     std::fwrite(text.data(), 1, text.size(), file);
     std::fflush(file);
   }
 
  private:
+  ConsoleSink* next_;
   bool reporting_ = false;
 };
 
@@ -293,9 +315,9 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
 }
 
 bool takesValue(const std::string& name) {
-  return name == "set" || name == "field-svg" || name == "lic" || name == "curvature" || name == "snapshot" ||
-         name == "script" ||
-         isDesignStep(name);
+  for (const OptionInfo& option : kOptions)
+    if (name == option.name) return option.takesValue;
+  return isDesignStep(name);
 }
 
 bool parseArguments(const std::vector<std::string>& args, const std::filesystem::path& startDir, bool inScript,
@@ -439,8 +461,8 @@ int runCli(const std::vector<std::string>& args) {
     usageError("nothing to do");
     return kCliUsage;
   }
-  QuietSink quietSink;
-  if (plan.quiet) console().setSink(&quietSink);
+  std::optional<QuietSink> quietSink;
+  if (plan.quiet) quietSink.emplace();
   Workbench& workbench = createWorkbench();
   int status = kCliOk;
   for (const CliStep& step : plan.steps) {
@@ -489,7 +511,6 @@ int runCli(const std::vector<std::string>& args) {
     }
   }
   destroyWorkbench();
-  if (plan.quiet) console().setSink(nullptr);
   return status;
 }
 

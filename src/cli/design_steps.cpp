@@ -130,13 +130,7 @@ int resolveVertex(const Scene& scene, const VertexRef& ref) {
   if (!hasSelectedPatch(scene)) return -1;
   const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
   const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
-  int best = -1;
-  double bestDistance = reach;
-  for (OpenMesh::VertexHandle v : mesh.vertices()) {
-    if (!mesh.is_boundary(v)) continue;
-    const double distance = (mesh.uv(v) - ref.at).norm();
-    if (distance <= bestDistance) best = v.idx(), bestDistance = distance;
-  }
+  const int best = borderVertexNear(mesh, ref.at, reach);
   if (best < 0)
     console().errf("no border vertex of patch %d within %g of (%g, %g)\n", scene.selectedPatch, reach, ref.at.x(),
                    ref.at.y());
@@ -201,9 +195,15 @@ bool selectPatch(Scene& scene, int patch) {
 
 }  // namespace
 
+const std::vector<std::string>& designStepNames() {
+  static const std::vector<std::string> names = {"patch", "hole", "fold",       "select-patch", "select-folds",
+                                                 "seam",  "sew",  "fold-angle", "fold-width"};
+  return names;
+}
+
 bool isDesignStep(const std::string& name) {
-  return name == "patch" || name == "hole" || name == "fold" || name == "select-patch" || name == "select-folds" ||
-         name == "seam" || name == "sew" || name == "fold-angle" || name == "fold-width";
+  const auto& names = designStepNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why) {

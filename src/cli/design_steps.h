@@ -45,6 +45,9 @@ struct DesignStep {
   std::vector<double> values;       // slider positions of a fold-angle or fold-width drag
 };
 
+// The design steps' names, without "--".
+const std::vector<std::string>& designStepNames();
+
 // True when `name` (without "--") names a design step.
 bool isDesignStep(const std::string& name);
 

@@ -19,13 +19,6 @@ namespace {
 // Six significant digits; what is left of a zero by rounding (below 1e-12) prints as 0.
 std::string number(double value) { return formatString("%g", std::abs(value) < 1e-12 ? 0.0 : value); }
 
-double polylineLength(const Polyline& points, bool closed) {
-  double length = 0;
-  for (size_t i = 0; i + 1 < points.size(); ++i) length += (points[i + 1] - points[i]).norm();
-  if (closed && points.size() > 2) length += (points.front() - points.back()).norm();
-  return length;
-}
-
 double flatArea(const CSheetMesh& mesh) {
   double area = 0;
   for (OpenMesh::FaceHandle f : mesh.faces()) {
@@ -70,10 +63,8 @@ std::string cornersText(const CSheetMesh& mesh) {
 std::string vertexName(const CSheetMesh& mesh, const SewingState& sewing, int position) {
   if (position < 0 || position >= static_cast<int>(sewing.boundary.size())) return "v?";
   const Vec2& point = sewing.boundary[position];
-  for (OpenMesh::VertexHandle v : mesh.vertices())
-    if (mesh.is_boundary(v) && (mesh.uv(v) - point).norm() <= 1e-9 * (1 + point.norm()))
-      return "v" + std::to_string(v.idx());
-  return "v?";
+  const int vertex = borderVertexNear(mesh, point, 1e-9 * (1 + point.norm()));
+  return vertex < 0 ? "v?" : "v" + std::to_string(vertex);
 }
 
 std::string arcText(const CSheetMesh& mesh, const SewingState& sewing, const BorderArc& arc) {

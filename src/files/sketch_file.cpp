@@ -130,15 +130,13 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
       continue;
     }
     // A fold reaching out of the patch would take the outside into the patch's mesh.
-    const double tolerance = std::max(scene.reso, 1e-6) / 2;
-    if (!loops.empty() && !strokeStaysInRegion(stroke.points, stroke.closed, loops, tolerance)) {
-      if (stroke.closed) {
+    if (!loops.empty()) {
+      std::vector<ClippedPiece> pieces = strokePartsInRegion(stroke.points, stroke.closed, loops, scene.reso);
+      if (stroke.closed && pieces.empty())
         console().errf("Fold stroke %lld of %s is a loop that leaves its patch: dropped\n", i, path.c_str());
-        continue;
-      }
-      std::vector<ClippedPiece> pieces = clipStrokeToRegion(stroke.points, loops);
-      console().errf("Fold stroke %lld of %s leaves its patch: %s\n", i, path.c_str(),
-                     pieces.empty() ? "dropped" : "cut at the outline");
+      else if (pieces.size() != 1 || pieces[0].startCut || pieces[0].endCut)
+        console().errf("Fold stroke %lld of %s leaves its patch: %s\n", i, path.c_str(),
+                       pieces.empty() ? "dropped" : "cut at the outline");
       for (ClippedPiece& piece : pieces) {
         FoldStroke part = stroke;
         part.points = std::move(piece.points);

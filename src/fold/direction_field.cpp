@@ -6,13 +6,12 @@
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 struct FieldContext {
   const SheetPatch* patch;
@@ -23,8 +22,6 @@ void evaluateField(int, const double* x, double& f, double* g, void* context) {
   const auto& c = *static_cast<const FieldContext*>(context);
   f += directionFieldEnergy(*c.patch, c.uniform, x, g);
 }
-
-void ignoreIteration(int, int, int, const double*, double, const double*, double, void*) {}
 
 }  // namespace
 
@@ -84,7 +81,6 @@ void smoothDirectionField(SheetPatch& patch, const SheetParams& params) {
   minimizer.m = 7;
   minimizer.gradTol = vertices * 3e-6;
   minimizer.verbose = false;
-  minimizer.onIteration = ignoreIteration;
   minimizer.evaluate = evaluateField;
   FieldContext context{&patch, params.UniformField != 0};
   minimizer.minimize(patch.dirAngleField.data(), params.innerIter, &context);

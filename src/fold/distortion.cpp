@@ -12,8 +12,6 @@
 namespace corvane {
 namespace {
 
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
 double faceDistortion(const CSheetMesh& mesh, OpenMesh::FaceHandle f) {
   Vec3 P[3];
   Vec2 uv[3];

@@ -7,24 +7,22 @@
 #include "fold/field_lic.h"
 #include "numerics/console.h"
 #include "numerics/jet_colormap.h"
-#include "numerics/staged_file.h"
+#include "numerics/number_text.h"
 
 namespace corvane {
 
 bool writeFieldLicText(const FieldLic& lic, const std::string& path) {
   constexpr int kSize = FieldLic::kSize;
-  StagedFile file(path);
-  bool written = file.isOpen() && lic.licNoise.size() == size_t(kSize) * kSize;
-  if (written) {
-    std::ofstream& out = file.stream();
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) out << lic.licNoise[FieldLic::index(x, y)] << ' ';
-      out << '\n';
-    }
-    written = file.finish() && file.commit();
+  if (lic.licNoise.size() != size_t(kSize) * kSize) {
+    console().errf("Failed to save file to : %s\n", path.c_str());
+    return false;
   }
-  if (!written) console().errf("Failed to save file to : %s\n", path.c_str());
-  return written;
+  NumberText text;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) text << lic.licNoise[FieldLic::index(x, y)] << ' ';
+    text << '\n';
+  }
+  return saveNumberText(text, path);
 }
 
 std::vector<std::array<float, 4>> licCellColours(const FieldLic& lic, bool byAngle) {

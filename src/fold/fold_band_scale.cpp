@@ -26,8 +26,6 @@ constexpr double kTolerance = 0.1 * std::numbers::pi / 180;
 
 double normalCdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
 // The line across the fold at a point: the nearest point of the fold and the unit normal of the
 // segment it lies on, so that (x - origin)·normal is a signed distance across the fold near it.
 struct CrossLine {

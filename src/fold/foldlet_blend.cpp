@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "fold/foldlet_sum.h"
+#include "numerics/angles.h"
 #include "numerics/console.h"
 #include "numerics/quaternion_ops.h"
 #include "numerics/vector_ops.h"
@@ -9,8 +10,6 @@
 namespace corvane {
 
 namespace {
-
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 // The in-plane direction and angle of a rotation whose axis lies in the plane.
 SummedFoldlet fromRotation(const Eigen::Quaterniond& q) {
@@ -24,12 +23,12 @@ SummedFoldlet FoldletSum::blendFoldletsLog() const {
   if (auto trivial = trivialSum()) return *trivial;
   Eigen::Vector4d mean = Eigen::Vector4d::Zero();
   for (const Foldlet& f : foldlets) {
-    console().outf("sum ele:%g,%g\n", f.dirAngle * kDegrees, f.foldAngle * kDegrees);
+    console().outf("sum ele:%g,%g\n", f.dirAngle * kDegreesPerRadian, f.foldAngle * kDegreesPerRadian);
     mean += quaternionLog(foldletRotation(f)).coeffs();
   }
   mean /= static_cast<double>(foldlets.size());
   const SummedFoldlet result = fromRotation(quaternionExp(Eigen::Quaterniond(mean)));
-  console().outf("summed:%g,%g\n", result.direction.x() * kDegrees, result.direction.y() * kDegrees);
+  console().outf("summed:%g,%g\n", result.direction.x() * kDegreesPerRadian, result.direction.y() * kDegreesPerRadian);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "fold/foldlet_energy.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -20,23 +21,12 @@ void sumOfFoldletEnergies(int /*n*/, const double* x, double& f, double* g, void
   }
 }
 
-void ignoreIteration(int, int, int, const double*, double, const double*, double, void*) {}
-
-// x wrapped into (-pi, pi].
-double wrapAngle(double x) {
-  constexpr double twoPi = 2 * std::numbers::pi;
-  double wrapped = x - twoPi * std::floor(x / twoPi);
-  if (wrapped > std::numbers::pi) wrapped -= twoPi;
-  return wrapped;
-}
-
 }  // namespace
 
 FoldletSum::FoldletSum() {
   minimizer.n = 2;
   minimizer.m = 7;
   minimizer.evaluate = sumOfFoldletEnergies;
-  minimizer.onIteration = ignoreIteration;
   minimizer.verbose = false;
 }
 

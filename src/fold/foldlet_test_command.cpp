@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "fold/foldlet_sum.h"
+#include "numerics/angles.h"
 #include "numerics/console.h"
 #include "params/sheet_params.h"
 
@@ -12,7 +13,6 @@ namespace corvane {
 namespace {
 
 constexpr double kRadians = std::numbers::pi / 180.0;
-constexpr double kDegrees = 180.0 / std::numbers::pi;
 
 Foldlet foldletFromDegrees(double direction, double angle) {
   const double alpha = direction * kRadians;
@@ -20,10 +20,10 @@ Foldlet foldletFromDegrees(double direction, double angle) {
 }
 
 void printSum(const char* label, const SummedFoldlet& sum) {
-  double direction = std::atan2(sum.direction.y(), sum.direction.x()) * kDegrees;
+  double direction = std::atan2(sum.direction.y(), sum.direction.x()) * kDegreesPerRadian;
   if (direction < 0) direction += 180.0;
   // + 0.0 turns a negative zero into 0, so "-0" is never printed.
-  console().outf("%s summed Dir = %g, Ang = %g\n", label, direction + 0.0, sum.angle * kDegrees + 0.0);
+  console().outf("%s summed Dir = %g, Ang = %g\n", label, direction + 0.0, sum.angle * kDegreesPerRadian + 0.0);
 }
 
 }  // namespace

@@ -7,24 +7,15 @@
 #include "fold/foldlet_energy.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 void evaluateEdges(int, const double* x, double& f, double* g, void* context) {
   f += neighbourFoldletEnergy(*static_cast<const SheetPatch*>(context), x, g);
-}
-
-void ignoreIteration(int, int, int, const double*, double, const double*, double, void*) {}
-
-double wrapAngle(double x) {
-  double wrapped = x - 2 * kPi * std::floor(x / (2 * kPi));
-  if (wrapped > kPi) wrapped -= 2 * kPi;
-  return wrapped;
 }
 
 }  // namespace
@@ -61,7 +52,6 @@ void optimizeNeighbourFoldlets(SheetPatch& patch, const SheetParams& params) {
   minimizer.m = 7;
   minimizer.gradTol = 3e-6;
   minimizer.evaluate = evaluateEdges;
-  minimizer.onIteration = ignoreIteration;
 
   patch.activeVertices.assign(vertices, false);
   std::vector<double> x(2 * static_cast<size_t>(vertices), 0.0);

@@ -14,8 +14,6 @@ Vec3 toWorld(const VertexFrame& frame, const Vec3& local) {
   return local.x() * frame.t1 + local.y() * frame.t2 + local.z() * frame.n;
 }
 
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
 }  // namespace
 
 bool solvePositions(SheetPatch& patch) {

@@ -7,13 +7,11 @@
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/angles.h"
 
 namespace corvane {
 
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2 * kPi;
 
 struct Candidate {
   double weight;

@@ -3,10 +3,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kFree = 0;
-constexpr int kSameNormal = 1;
-constexpr int kOppoNormal = 2;
-constexpr int kSameFrame = 3;
 constexpr int kItself = -1;  // a vertex's tie to itself
 
 // The tie between a and c given the ties a-b and b-c. Every tie is its own inverse.

@@ -8,6 +8,12 @@
 
 namespace corvane {
 
+// How a sewn vertex is tied to its set's representative (SewGroup::mode, SewSets::mode).
+inline constexpr int kFree = 0;        // the position only
+inline constexpr int kSameNormal = 1;  // the position and the normal
+inline constexpr int kOppoNormal = 2;  // the position and the opposite normal
+inline constexpr int kSameFrame = 3;   // the position and the whole frame
+
 struct SewSets {
   // Per vertex: the set's representative (the vertex itself when not sewn).
   std::vector<int> representative;

@@ -11,10 +11,6 @@
 namespace corvane {
 namespace {
 
-constexpr int kSameNormal = 1;
-constexpr int kOppoNormal = 2;
-constexpr int kSameFrame = 3;
-
 // Best fit of the shared points of h(k+1)'s stencil onto hk's, in the basis (t1, t2, z) of v. The
 // points are taken relative to v, which both stencils hold at its base position: a rotation about
 // the origin of the design would depend on where the patch lies.

@@ -10,12 +10,6 @@
 
 namespace corvane {
 
-namespace {
-
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
-}  // namespace
-
 std::vector<std::array<int, 2>> coincidentPairs(const std::vector<Vec3>& points, double distance) {
   std::vector<std::array<int, 2>> pairs;
   PointHash hash(distance);

@@ -10,8 +10,6 @@ namespace corvane {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
 // The first `count` numbers of a line, each a whole blank-separated word; false when the line has
 // fewer or one of them is not a usable coordinate.
 bool readLeadingNumbers(const std::string& line, double* values, int count) {

@@ -16,8 +16,6 @@ constexpr int kRings = 3;
 constexpr double kDiscRadius = 2.2;
 constexpr size_t kFewestNeighbours = 8;
 
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
 }  // namespace
 
 void updatePrincipalCurvatures(CSheetMesh& mesh) {

@@ -20,6 +20,9 @@ struct SheetParams;
 struct TriangulationResult;
 class UvFaceIndex;
 
+// A mesh point as an Eigen vector.
+inline Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
+
 struct MyTraits : public OpenMesh::DefaultTraits {
   typedef OpenMesh::Vec3d Point;
   typedef OpenMesh::Vec3d Normal;
@@ -239,5 +242,8 @@ class CSheetMesh : public MeshModel {
 // existing file untouched, when the file cannot be written; with "<path>: not written: ..." when a
 // number is not finite. (sheet_export.cpp)
 bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::string& path);
+
+// The border vertex of `mesh` whose uv lies nearest `uv`, no farther than `reach`; -1 when none does.
+int borderVertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach);
 
 }  // namespace corvane

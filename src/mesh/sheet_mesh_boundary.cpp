@@ -30,4 +30,15 @@ void CSheetMesh::boundaryLoop(std::vector<Vec2>& points, std::vector<int>& posit
   std::reverse(points.begin(), points.end());
 }
 
+int borderVertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach) {
+  int best = -1;
+  double bestDistance = reach;
+  for (OpenMesh::VertexHandle v : mesh.vertices()) {
+    if (!mesh.is_boundary(v)) continue;
+    const double distance = (mesh.uv(v) - uv).norm();
+    if (distance <= bestDistance) best = v.idx(), bestDistance = distance;
+  }
+  return best;
+}
+
 }  // namespace corvane

@@ -17,8 +17,6 @@ namespace corvane {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
 // Reads a number at `pos` (after blanks when `skipBlanks`) as parseNumberText does. Advances `pos`
 // past it on success.
 bool readNumber(const std::string& line, size_t& pos, double& value, bool skipBlanks) {

@@ -8,12 +8,6 @@
 
 namespace corvane {
 
-namespace {
-
-Vec3 toVec3(const OpenMesh::Vec3d& p) { return Vec3(p[0], p[1], p[2]); }
-
-}  // namespace
-
 void CSheetMesh::updateBoundingBox() {
   if (n_vertices() == 0) {
     bboxMin.setZero();

@@ -139,6 +139,13 @@ bool polylineCrossesItself(const Polyline& polyline, bool closed) {
   return false;
 }
 
+double polylineLength(const Polyline& polyline, bool closed) {
+  double length = 0;
+  for (size_t i = 0; i + 1 < polyline.size(); ++i) length += (polyline[i + 1] - polyline[i]).norm();
+  if (closed && polyline.size() > 2) length += (polyline.front() - polyline.back()).norm();
+  return length;
+}
+
 bool insideLoop(const Polyline& loop, const Vec2& q) {
   bool inside = false;
   const size_t n = loop.size();
@@ -151,17 +158,28 @@ bool insideLoop(const Polyline& loop, const Vec2& q) {
   return inside;
 }
 
+bool insideRegion(const std::vector<Polyline>& loops, const Vec2& q) {
+  if (loops.empty() || !insideLoop(loops[0], q)) return false;
+  for (size_t l = 1; l < loops.size(); ++l)
+    if (insideLoop(loops[l], q)) return false;
+  return true;
+}
+
+bool polylinesMeet(const Polyline& a, bool aClosed, const Polyline& b, bool bClosed) {
+  const size_t aSegments = a.size() < 2 ? 0 : aClosed ? a.size() : a.size() - 1;
+  const size_t bSegments = b.size() < 2 ? 0 : bClosed ? b.size() : b.size() - 1;
+  for (size_t i = 0; i < aSegments; ++i)
+    for (size_t k = 0; k < bSegments; ++k)
+      if (segmentsMeet(a[i], a[(i + 1) % a.size()], b[k], b[(k + 1) % b.size()])) return true;
+  return false;
+}
+
 bool strokeReachesRegion(const Polyline& stroke, const std::vector<Polyline>& loops) {
   if (loops.empty() || loops[0].empty()) return false;
-  for (const Vec2& q : stroke) {
-    bool inHole = false;
-    for (size_t l = 1; l < loops.size() && !inHole; ++l) inHole = insideLoop(loops[l], q);
-    if (!inHole && insideLoop(loops[0], q)) return true;
-  }
+  for (const Vec2& q : stroke)
+    if (insideRegion(loops, q)) return true;
   for (const Polyline& loop : loops)
-    for (size_t i = 0; i + 1 < stroke.size(); ++i)
-      for (size_t k = 0; k < loop.size(); ++k)
-        if (segmentsMeet(stroke[i], stroke[i + 1], loop[k], loop[(k + 1) % loop.size()])) return true;
+    if (polylinesMeet(stroke, false, loop, true)) return true;
   return false;
 }
 
@@ -171,9 +189,7 @@ bool strokeStaysInRegion(const Polyline& stroke, bool closed, const std::vector<
   auto staysIn = [&](const Vec2& q) {
     for (const Polyline& loop : loops)
       if (nearestSegment(loop, q, true, squaredTolerance).index >= 0) return true;  // on the border
-    for (size_t l = 1; l < loops.size(); ++l)
-      if (insideLoop(loops[l], q)) return false;
-    return insideLoop(loops[0], q);
+    return insideRegion(loops, q);
   };
   const size_t n = stroke.size();
   for (size_t i = 0; i < n; ++i) {

@@ -22,6 +22,9 @@ bool resamplePolyline(double reso, Polyline& polyline);
 // its first): the interior points are appended; the first point is not repeated.
 bool resampleClosingSegment(double reso, Polyline& polyline);
 
+// The length of `polyline`, with its closing segment when `closed`.
+double polylineLength(const Polyline& polyline, bool closed);
+
 // Vertex j of a closed loop is a corner when its inner angle is below 120 degrees. A vertex with
 // a zero-length neighbour segment is no corner.
 bool isCorner(const Polyline& loop, int j);
@@ -51,6 +54,14 @@ bool polylineCrossesItself(const Polyline& polyline, bool closed);
 
 // Whether q lies inside the closed loop (even-odd rule; a repeated closing point does no harm).
 bool insideLoop(const Polyline& loop, const Vec2& q);
+
+// Whether q lies in the region of `loops`: inside loop 0 (the outline) and outside every other
+// loop (the holes).
+bool insideRegion(const std::vector<Polyline>& loops, const Vec2& q);
+
+// Whether a segment of `a` meets a segment of `b`; touching counts. A closed polyline also has the
+// segment from its last point back to its first.
+bool polylinesMeet(const Polyline& a, bool aClosed, const Polyline& b, bool bClosed);
 
 // Whether `stroke` reaches the region of `loops` (the outer loop, minus the holes): a point of it
 // lies inside, or a segment of it meets a loop.

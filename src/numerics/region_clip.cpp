@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "numerics/polyline_ops.h"
+#include "numerics/vector_ops.h"
 
 namespace corvane {
 
 namespace {
-
-double cross(const Vec2& a, const Vec2& b) { return a.x() * b.y() - a.y() * b.x(); }
 
 // The places (0 < t < 1) where segment a-b crosses a side of one of the loops, sorted.
 std::vector<double> crossings(const Vec2& a, const Vec2& b, const std::vector<Polyline>& loops) {
@@ -19,10 +18,10 @@ std::vector<double> crossings(const Vec2& a, const Vec2& b, const std::vector<Po
     for (size_t i = 0; i < n && n >= 2; ++i) {
       const Vec2& c = loop[i];
       const Vec2 e = loop[(i + 1) % n] - c;
-      const double denominator = cross(d, e);
+      const double denominator = cross2d(d, e);
       if (denominator == 0) continue;  // parallel: the midpoint test decides
-      const double t = cross(c - a, e) / denominator;
-      const double u = cross(c - a, d) / denominator;
+      const double t = cross2d(c - a, e) / denominator;
+      const double u = cross2d(c - a, d) / denominator;
       if (t > 0 && t < 1 && u >= 0 && u <= 1) ts.push_back(t);
     }
   }
@@ -32,11 +31,16 @@ std::vector<double> crossings(const Vec2& a, const Vec2& b, const std::vector<Po
 
 }  // namespace
 
-bool insideRegion(const std::vector<Polyline>& loops, const Vec2& q) {
-  if (loops.empty() || !insideLoop(loops[0], q)) return false;
-  for (size_t l = 1; l < loops.size(); ++l)
-    if (insideLoop(loops[l], q)) return false;
-  return true;
+std::vector<ClippedPiece> strokePartsInRegion(const Polyline& stroke, bool closed, const std::vector<Polyline>& loops,
+                                              double reso) {
+  const double snapping = std::max(reso, 1e-6) / 2;
+  if (strokeStaysInRegion(stroke, closed, loops, snapping)) return {{stroke, false, false}};
+  if (closed) return {};
+  std::vector<ClippedPiece> pieces = clipStrokeToRegion(stroke, loops);
+  std::erase_if(pieces, [snapping](const ClippedPiece& piece) {
+    return (piece.startCut || piece.endCut) && polylineLength(piece.points, false) < snapping;
+  });
+  return pieces;
 }
 
 std::vector<ClippedPiece> clipStrokeToRegion(const Polyline& stroke, const std::vector<Polyline>& loops) {

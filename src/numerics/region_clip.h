@@ -19,7 +19,11 @@ struct ClippedPiece {
 // one piece without cuts; one that never enters gives none.
 std::vector<ClippedPiece> clipStrokeToRegion(const Polyline& stroke, const std::vector<Polyline>& loops);
 
-// Whether q lies in the region of `loops`: inside loop 0 and outside every other loop.
-bool insideRegion(const std::vector<Polyline>& loops, const Vec2& q);
+// The folds `stroke` makes in the region of `loops` at mesh resolution `reso`: the whole stroke,
+// uncut, when it leaves the region by no more than reso/2 (open ends then snap onto the outline).
+// Otherwise a closed stroke makes none, and an open one its parts inside, less those the cut
+// leaves shorter than reso/2.
+std::vector<ClippedPiece> strokePartsInRegion(const Polyline& stroke, bool closed, const std::vector<Polyline>& loops,
+                                              double reso);
 
 }  // namespace corvane

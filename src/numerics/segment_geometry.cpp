@@ -9,11 +9,9 @@ namespace corvane {
 
 namespace {
 
-double cross(const Vec2& u, const Vec2& v) { return u.x() * v.y() - u.y() * v.x(); }
-
 // The side of line a-b that p lies on: 1 left, -1 right, 0 on it.
 int side(const Vec2& a, const Vec2& b, const Vec2& p) {
-  const double c = cross(b - a, p - a);
+  const double c = cross2d(b - a, p - a);
   return (c > 0) - (c < 0);
 }
 
@@ -47,15 +45,15 @@ std::optional<RaySegmentHit> intersectRaySegment(const Vec2& origin, const Vec2&
                                                  const Vec2& b) {
   const Vec2 rayDir = normalizedOrZero(direction);
   const Vec2 segDir = normalizedOrZero(b - a);
-  const double denominator = cross(rayDir, segDir);
+  const double denominator = cross2d(rayDir, segDir);
   if (std::abs(denominator) <= kZeroTolerance) return std::nullopt;
 
   // Solve origin + s * rayDir = centre + u * segDir for (s, u).
   const Vec2 centre = 0.5 * (a + b);
   const double extent = 0.5 * (b - a).norm();
   const Vec2 diff = centre - origin;
-  const double s = cross(diff, segDir) / denominator;
-  const double u = cross(diff, rayDir) / denominator;
+  const double s = cross2d(diff, segDir) / denominator;
+  const double u = cross2d(diff, rayDir) / denominator;
   if (s < 0 || std::abs(u) > extent) return std::nullopt;
   return RaySegmentHit{s, origin + s * rayDir};
 }

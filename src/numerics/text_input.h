@@ -30,6 +30,9 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong);
 // small as 0. Returns the end of the number, or null when none starts there.
 const char* parseNumberText(const char* first, const char* last, double& value);
 
+// A blank between numbers: space, tab, carriage return, vertical tab or form feed (not a newline).
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 inline bool isUsableCoordinate(double value) { return std::isfinite(value) && std::abs(value) <= kLargestCoordinate; }
 
 // "a number is not finite or beyond ±1e15", the words every reader uses for a refused number.

@@ -25,4 +25,8 @@ typename Derived::PlainObject divideOrMax(const Eigen::MatrixBase<Derived>& v, d
   return Derived::PlainObject::Constant(v.rows(), v.cols(), std::numeric_limits<double>::max());
 }
 
+// The z component of the cross product of two plane vectors: positive when b turns
+// counter-clockwise from a.
+inline double cross2d(const Eigen::Vector2d& a, const Eigen::Vector2d& b) { return a.x() * b.y() - a.y() * b.x(); }
+
 }  // namespace corvane

@@ -33,21 +33,6 @@ bool foldParamsInRange(const SheetParams& params) {
   return true;
 }
 
-// The folds an open stroke makes: its parts inside the patch, less those the cut leaves shorter
-// than half the mesh resolution. A closed stroke, and one that leaves the patch by no more than
-// the snapping distance, is one fold as drawn: its ends snap onto the outline.
-std::vector<ClippedPiece> foldPieces(Polyline points, bool closed, const std::vector<Polyline>& loops, double reso) {
-  if (closed || points.empty() || strokeStaysInRegion(points, false, loops, std::max(reso, 1e-6) / 2))
-    return {{std::move(points), false, false}};
-  std::vector<ClippedPiece> pieces = clipStrokeToRegion(points, loops);
-  std::erase_if(pieces, [reso](const ClippedPiece& piece) {
-    double length = 0;
-    for (size_t i = 0; i + 1 < piece.points.size(); ++i) length += (piece.points[i + 1] - piece.points[i]).norm();
-    return (piece.startCut || piece.endCut) && length < reso / 2;
-  });
-  return pieces;
-}
-
 }  // namespace
 
 bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, const SheetParams& params,
@@ -64,16 +49,16 @@ bool addFoldStroke(const Polyline& windowStroke, Scene& scene, bool closed, cons
     resetSnapPairs(scene);
     return false;
   }
-  // A loop reaching out of the patch would take the outside into the patch's mesh.
-  if (closed && !points.empty() &&
-      !strokeStaysInRegion(points, true, scene.outlines[patch], std::max(scene.reso, 1e-6) / 2)) {
-    console().errf("a closed fold must lie inside its patch: this one leaves patch %d\n", patch);
-    resetSnapPairs(scene);
-    return false;
-  }
-  const std::vector<ClippedPiece> pieces = foldPieces(std::move(points), closed, scene.outlines[patch], scene.reso);
+  // An open stroke keeps its parts inside the patch, each a fold; a loop reaching out of the patch
+  // would take the outside into the patch's mesh.
+  const std::vector<ClippedPiece> pieces = points.empty()
+                                               ? std::vector<ClippedPiece>{{}}
+                                               : strokePartsInRegion(points, closed, scene.outlines[patch], scene.reso);
   if (pieces.empty()) {
-    console().errf("the fold stroke misses patch %d: it has no point on it\n", patch);
+    if (closed)
+      console().errf("a closed fold must lie inside its patch: this one leaves patch %d\n", patch);
+    else
+      console().errf("the fold stroke misses patch %d: it has no point on it\n", patch);
     resetSnapPairs(scene);
     return false;
   }

@@ -6,21 +6,10 @@
 #include "model/sketch_selection.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
-#include "numerics/region_clip.h"
-#include "numerics/segment_geometry.h"
 
 namespace corvane {
 
 namespace {
-
-// Whether a side of the closed loop `a` meets a segment of `b` (closed when `bClosed`).
-bool loopMeets(const Polyline& a, const Polyline& b, bool bClosed) {
-  const size_t bSegments = bClosed ? b.size() : b.size() - 1;
-  for (size_t i = 0; i < a.size(); ++i)
-    for (size_t j = 0; j < bSegments && b.size() >= 2; ++j)
-      if (segmentsMeet(a[i], a[(i + 1) % a.size()], b[j], b[(j + 1) % b.size()])) return true;
-  return false;
-}
 
 bool refuse(const char* why, int patch) {
   console().errf("the hole %s patch %d\n", why, patch);
@@ -42,10 +31,10 @@ bool addHoleToSelectedPatch(const Polyline& hole, Scene& scene, const SheetParam
   }
   auto& loops = scene.outlines[patch];
   for (const Polyline& loop : loops)
-    if (loopMeets(hole, loop, true)) return refuse("meets the outline or another hole of", patch);
+    if (polylinesMeet(hole, true, loop, true)) return refuse("meets the outline or another hole of", patch);
   if (!insideRegion(loops, hole.front())) return refuse("lies outside", patch);
   for (const FoldStroke& fold : scene.folds[patch]) {
-    if (loopMeets(hole, fold.points, fold.closed)) return refuse("crosses a fold of", patch);
+    if (polylinesMeet(hole, true, fold.points, fold.closed)) return refuse("crosses a fold of", patch);
     if (!fold.points.empty() && insideLoop(hole, fold.points.front())) return refuse("holds a fold of", patch);
   }
 

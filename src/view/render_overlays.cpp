@@ -1,5 +1,6 @@
 // Bands with round caps (fold sketches and the drawn stroke) and the overlays in pixel space.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -78,6 +79,11 @@ Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, flo
 }
 
 }  // namespace
+
+Colour jetColour(int index, float scale, float alpha) {
+  const Eigen::Vector3f& c = jetColorMap()[std::clamp(index, 0, kJetSize - 1)];
+  return Colour(scale * c.x(), scale * c.y(), scale * c.z(), alpha);
+}
 
 Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth, bool blend) {
   Batch batch;

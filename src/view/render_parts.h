@@ -6,6 +6,7 @@
 #include <Eigen/Core>
 #include <vector>
 
+#include "numerics/types.h"
 #include "view/canvas.h"
 #include "view/view_overlays.h"
 
@@ -55,7 +56,11 @@ void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& o
 // (showFoldDir2) through the shown points. Nothing for an empty cloud.
 void drawPointCloud(Canvas& canvas, const PointCloud& cloud, const RenderOptions& options);
 
-// Border edges of a flat sheet (edges with a face on one side) as dark blue lines.
+// The end points of the sheet's border edges (edges with a face on one side), two per edge: flat
+// (uv at z = 0) or at the folded points.
+std::vector<Eigen::Vector3f> sheetBorderSegments(const CSheetMesh& sheet, bool folded);
+
+// Border edges of a flat sheet as dark blue lines.
 void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet);
 
 // Every fold sketch of every patch: line or band in its jet colour, and the centre line of
@@ -70,6 +75,12 @@ void drawSketchEdit(Canvas& canvas, const Scene& scene);
 
 // The overlays in pixel space over a width x height view (y downwards).
 void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height);
+
+// A design point of the pattern half at height z.
+inline Eigen::Vector3f patternPoint(const Vec2& p, float z = 0) { return {float(p.x()), float(p.y()), z}; }
+
+// Jet entry `index` (clamped to the map), its components scaled by `scale`, with `alpha`.
+Colour jetColour(int index, float scale = 1, float alpha = 1);
 
 // A batch drawn over everything (no depth test, no lighting) in one colour; `blend` mixes by alpha.
 Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth = 1,

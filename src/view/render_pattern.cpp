@@ -14,13 +14,6 @@ namespace corvane {
 
 namespace {
 
-Eigen::Vector3f at(const Vec2& p, float z) { return {float(p.x()), float(p.y()), z}; }
-
-Colour jetColour(int index, float alpha) {
-  const Eigen::Vector3f& c = jetColorMap()[index];
-  return {c.x(), c.y(), c.z(), alpha};
-}
-
 bool isSelectedFold(const Scene& scene, int patch, int fold) {
   if (patch != scene.selectedPatch) return false;
   for (int selected : scene.selectedFolds)
@@ -30,7 +23,7 @@ bool isSelectedFold(const Scene& scene, int patch, int fold) {
 
 void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour) {
   Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8, true);
-  for (const Vec2& p : stroke.points) line.positions.push_back(at(p, 0.0001f));
+  for (const Vec2& p : stroke.points) line.positions.push_back(patternPoint(p, 0.0001f));
   if (stroke.closed && !stroke.points.empty()) line.positions.push_back(line.positions.front());
   canvas.draw(line);
 }
@@ -58,7 +51,7 @@ void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& par
     const auto& strokes = scene.folds[patch];
     for (int j = 0; j < static_cast<int>(strokes.size()); ++j) {
       const FoldStroke& stroke = strokes[j];
-      const Colour colour = jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng), 0.5f);
+      const Colour colour = jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng), 1, 0.5f);
       drawFoldSketch(canvas, stroke, colour);
       if (isSelectedFold(scene, patch, j) || options.showCenterLine)
         drawCentreLine(canvas, stroke, "fold centre line",
@@ -71,13 +64,13 @@ void drawWorkingGraph(Canvas& canvas, const Scene& scene) {
   if (scene.selectedPatch < 0) return;
   Batch nodes = overlayBatch("graph nodes", Primitive::Points, Colour(0, 0, 1, 1), 1);
   nodes.style.pointSize = 10;
-  for (const Vec2& p : scene.graphNodes) nodes.positions.push_back(at(p, 0));
+  for (const Vec2& p : scene.graphNodes) nodes.positions.push_back(patternPoint(p, 0));
   if (!nodes.positions.empty()) canvas.draw(nodes);
 
   const Colour magenta(1, 0, 1, 1);
   auto drawChain = [&](const Polyline& chain, float pointSize) {
     Batch lines = overlayBatch("graph edges", Primitive::LineStrip, magenta, 3);
-    for (const Vec2& p : chain) lines.positions.push_back(at(p, 0));
+    for (const Vec2& p : chain) lines.positions.push_back(patternPoint(p, 0));
     if (lines.positions.empty()) return;
     canvas.draw(lines);
     lines.pass = "graph points";
@@ -98,7 +91,7 @@ void drawSewingState(Canvas& canvas, const Scene& scene) {
   const int n = static_cast<int>(sewing.boundary.size());
   if (n == 0) return;
   Batch loop = overlayBatch("sewing boundary", Primitive::LineLoop, Colour(0, 1, 1, 1), 5);
-  for (const Vec2& p : sewing.boundary) loop.positions.push_back(at(p, 0.02f));
+  for (const Vec2& p : sewing.boundary) loop.positions.push_back(patternPoint(p, 0.02f));
   canvas.draw(loop);
   auto drawArc = [&](int start, int end, bool forward, const Colour& colour) {
     Batch arc = overlayBatch("seam arc", Primitive::LineStrip, colour, 5);
@@ -106,7 +99,7 @@ void drawSewingState(Canvas& canvas, const Scene& scene) {
     int i = ((start % n) + n) % n;
     const int last = ((end % n) + n) % n;
     for (int count = 0; count <= n; ++count) {
-      arc.positions.push_back(at(sewing.boundary[i], 0.08f));
+      arc.positions.push_back(patternPoint(sewing.boundary[i], 0.08f));
       if (i == last) break;
       i = (i + step + n) % n;
     }
@@ -127,12 +120,12 @@ void drawSketchEdit(Canvas& canvas, const Scene& scene) {
   if (marked >= 0 && marked < previewSize) {
     Batch point = overlayBatch("edit point", Primitive::Points, Colour(0, 0.8f, 0, 1), 1);
     point.style.pointSize = 10;
-    point.positions.push_back(at(scene.editPreview[marked], 0.01f));
+    point.positions.push_back(patternPoint(scene.editPreview[marked], 0.01f));
     canvas.draw(point);
   }
   if (previewSize < 2) return;
   Batch lines = overlayBatch("edit preview", Primitive::LineStrip, Colour(0.8f, 0.8f, 0, 1), 7);
-  for (const Vec2& p : scene.editPreview) lines.positions.push_back(at(p, 0.01f));
+  for (const Vec2& p : scene.editPreview) lines.positions.push_back(patternPoint(p, 0.01f));
   canvas.draw(lines);
 }
 

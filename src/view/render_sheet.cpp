@@ -238,6 +238,18 @@ void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& o
     canvas.draw(outlineBatch("sheet outline", sheet, triangles, n));
 }
 
+std::vector<Eigen::Vector3f> sheetBorderSegments(const CSheetMesh& sheet, bool folded) {
+  std::vector<Eigen::Vector3f> ends;
+  auto position = [&](OpenMesh::VertexHandle v) { return folded ? toFloat(sheet.point(v)) : flatPosition(sheet, v); };
+  for (OpenMesh::EdgeHandle e : sheet.edges()) {
+    if (!sheet.is_boundary(e)) continue;
+    const OpenMesh::HalfedgeHandle h = sheet.halfedge_handle(e, 0);
+    ends.push_back(position(sheet.from_vertex_handle(h)));
+    ends.push_back(position(sheet.to_vertex_handle(h)));
+  }
+  return ends;
+}
+
 void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet) {
   Batch lines;
   lines.pass = "sheet border";
@@ -245,12 +257,7 @@ void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet) {
   lines.style.depthTest = false;
   lines.style.lineWidth = 3;
   lines.colour = Colour(0, 0, 0.6f, 1);
-  for (OpenMesh::EdgeHandle e : sheet.edges()) {
-    if (!sheet.is_boundary(e)) continue;
-    const OpenMesh::HalfedgeHandle h = sheet.halfedge_handle(e, 0);
-    lines.positions.push_back(flatPosition(sheet, sheet.from_vertex_handle(h)));
-    lines.positions.push_back(flatPosition(sheet, sheet.to_vertex_handle(h)));
-  }
+  lines.positions = sheetBorderSegments(sheet, false);
   if (!lines.positions.empty()) canvas.draw(lines);
 }
 

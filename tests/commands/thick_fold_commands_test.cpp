@@ -9,7 +9,7 @@
 namespace corvane {
 namespace {
 
-bool run(Workbench& wb, const char* name) {
+bool runThickFoldCommand(Workbench& wb, const char* name) {
   const Command* command = findCommand(name);
   EXPECT_NE(command, nullptr) << name;
   return command && command->run(wb, "");
@@ -28,7 +28,7 @@ TEST(ThickFoldCommands, TheTwoTestCommandsHaveDistinctNames) {
 
 TEST(ThickFoldCommands, UpdatingLengthsDoesNothingBeforeTheFirstRandomOrder) {
   Workbench wb;
-  EXPECT_TRUE(run(wb, "updateLengthThickness"));
+  EXPECT_TRUE(runThickFoldCommand(wb, "updateLengthThickness"));
   EXPECT_FALSE(wb.thickFold);
 }
 
@@ -40,7 +40,7 @@ TEST(ThickFoldCommands, RandomCreatesTheThickFoldFromTheSettings) {
     wb.sheetParams.nSeg = 4;
     wb.sheetParams.Thickness = 0.02;
     wb.sheetParams.Length = 3.0;
-    ASSERT_TRUE(run(wb, name));
+    ASSERT_TRUE(runThickFoldCommand(wb, name));
     ASSERT_TRUE(wb.thickFold);
     const ThickFold& fold = *wb.thickFold;
     EXPECT_EQ(fold.segmentCount(), 4);
@@ -49,17 +49,17 @@ TEST(ThickFoldCommands, RandomCreatesTheThickFoldFromTheSettings) {
     EXPECT_NEAR(fold.layout.surfaceA.back().end, 3.0, 1e-9);
 
     wb.sheetParams.Length = 5.0;
-    ASSERT_TRUE(run(wb, "updateLengthThickness"));
+    ASSERT_TRUE(runThickFoldCommand(wb, "updateLengthThickness"));
     EXPECT_NEAR(fold.layout.surfaceB.back().end, 5.0, 1e-9);
     wb.sheetParams.Length = 0.01;  // shorter than the folds need
-    EXPECT_FALSE(run(wb, "updateLengthThickness"));
+    EXPECT_FALSE(runThickFoldCommand(wb, "updateLengthThickness"));
     EXPECT_NE(capture.out().find("no solution: length=0.01, thickness=0.02\n"), std::string::npos);
   }
 }
 
 TEST(ThickFoldCommands, StreamlinesWithoutASelectedPatchDoNothing) {
   Workbench wb;
-  EXPECT_TRUE(run(wb, "generateStreamLine"));
+  EXPECT_TRUE(runThickFoldCommand(wb, "generateStreamLine"));
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ std::vector<std::pair<std::string, std::string>> loadingElements(const std::stri
 }
 
 // The files a project names, as they are stored.
-std::set<std::string> namedFiles(const fs::path& project) {
+std::set<std::string> namedFileSet(const fs::path& project) {
   std::set<std::string> files;
   for (const auto& [tag, word] : loadingElements(readFile(project)))
     if (tag == "sketchfile" || tag == "basegeo") files.insert(word);
@@ -283,7 +283,7 @@ TEST(ProjectKill, AKilledSaveLeavesThePreviousOrTheNewProject) {
   std::set<std::string> present;
   for (const auto& entry : fs::directory_iterator(project.parent_path() / "shape2d"))
     present.insert("shape2d\\" + entry.path().filename().string());
-  EXPECT_EQ(present, namedFiles(project));
+  EXPECT_EQ(present, namedFileSet(project));
   EXPECT_EQ(std::distance(fs::directory_iterator(project.parent_path()), fs::directory_iterator()), 2);
 
   std::printf(

@@ -13,6 +13,7 @@
 #include "fold/variable_layout.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
+#include "numerics/angles.h"
 #include "sheet_checks.h"
 #include "support/test_support.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 using testing::GridSheet;
 using namespace testing;
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 struct FoldCase {
   std::string name;

@@ -8,6 +8,7 @@
 #include "fold/fold_transforms.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
+#include "numerics/angles.h"
 #include "sheet_checks.h"
 #include "support/test_support.h"
 
@@ -15,8 +16,6 @@ namespace corvane {
 namespace {
 
 using namespace testing;
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 SheetParams kinematicParams() {
   SheetParams params = gridParams();
@@ -68,7 +67,8 @@ TEST(FoldKinematics, VerticesNotConnectedToTheSeedKeepTheirPoints) {
   rebuildFoldTransforms(patch);
   ASSERT_TRUE(deformStep(patch, kinematicParams()));
   for (int v : {0, 1, 2})
-    EXPECT_LT((point(mesh, v) - Vec3(mesh.uv(mesh.vertex_handle(v)).x(), mesh.uv(mesh.vertex_handle(v)).y(), 0)).norm(), 1e-12);
+    EXPECT_LT((point(mesh, v) - Vec3(mesh.uv(mesh.vertex_handle(v)).x(), mesh.uv(mesh.vertex_handle(v)).y(), 0)).norm(),
+              1e-12);
   for (int v : {3, 4, 5}) EXPECT_EQ(point(mesh, v), Vec3(v, 7, 7));
 }
 

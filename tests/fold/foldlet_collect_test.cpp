@@ -20,7 +20,7 @@ using testing::ConsoleCapture;
 using testing::GridSheet;
 
 // |sin| of the angle between two directions: 0 when they are the same fold direction.
-double directionError(const Vec2& a, const Vec2& b) { return std::abs(a.x() * b.y() - a.y() * b.x()); }
+using testing::directionError;
 
 //  3---4---5
 //  | / | / |

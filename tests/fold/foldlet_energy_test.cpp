@@ -7,7 +7,7 @@
 namespace corvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 const Foldlet kFoldlets[] = {{0.0, pi / 2}, {0.4, 1.2}, {1.3, -0.7}, {2.9, 2.5}, {pi / 2, -pi / 3}};
 

@@ -13,13 +13,13 @@
 namespace corvane {
 namespace {
 
+using std::numbers::pi;
 using testing::ConsoleCapture;
-constexpr double pi = std::numbers::pi;
 
 Vec2 unit(double angle) { return Vec2(std::cos(angle), std::sin(angle)); }
 
 // |sin| of the angle between two directions: 0 when they are the same fold direction.
-double directionError(const Vec2& a, const Vec2& b) { return std::abs(a.x() * b.y() - a.y() * b.x()); }
+using testing::directionError;
 
 SheetParams nonlinearParams() { return SheetParams{}; }
 SheetParams eigenParams() {

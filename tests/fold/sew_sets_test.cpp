@@ -18,8 +18,6 @@ namespace {
 
 using testing::GridSheet;
 
-constexpr int kFree = 0, kSameNormal = 1, kOppoNormal = 2, kSameFrame = 3;
-
 TEST(MergeSewGroups, ChainsAndCyclesMakeOneSetWhateverTheOrder) {
   const struct {
     const char* name;

@@ -9,6 +9,7 @@
 #include "fold/fold_transforms.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
+#include "numerics/angles.h"
 #include "sheet_checks.h"
 #include "support/test_support.h"
 
@@ -16,8 +17,6 @@ namespace corvane {
 namespace {
 
 using namespace testing;
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 // A 5 x 5 grid folded sharply by 90 degrees up its middle column, its targets built.
 struct FoldedGrid {
@@ -35,7 +34,8 @@ void scatterStart(SheetPatch& patch) {
   const CSheetMesh& mesh = *patch.mesh;
   for (auto v : mesh.vertices()) {
     const int i = v.idx();
-    patch.simPositions[i] = Vec3(mesh.uv(v).x() + 0.1 * std::sin(i), mesh.uv(v).y() + 0.07 * std::cos(3 * i), 0.2 * std::sin(2 * i));
+    patch.simPositions[i] =
+        Vec3(mesh.uv(v).x() + 0.1 * std::sin(i), mesh.uv(v).y() + 0.07 * std::cos(3 * i), 0.2 * std::sin(2 * i));
   }
 }
 

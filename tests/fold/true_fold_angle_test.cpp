@@ -13,6 +13,7 @@
 #include "fold/fold_width_angle.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
+#include "numerics/angles.h"
 #include "sheet_checks.h"
 #include "support/test_support.h"
 
@@ -20,8 +21,6 @@ namespace corvane {
 namespace {
 
 using namespace testing;
-
-constexpr double kDegree = std::numbers::pi / 180;
 
 // A jittered panel whose folds (left to right) take the given angles in degrees and one width, flat base.
 struct FoldedPanel {

@@ -7,13 +7,13 @@
 
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
+#include "sheet_fixtures.h"
 #include "support/test_support.h"
 
 namespace corvane {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 //        2   1
 //      3   0   6      vertex 0 in the middle of a fan of six triangles
@@ -27,11 +27,7 @@ TriangulationResult hexagonFan() {
   return t;
 }
 
-SheetParams keepUv() {
-  SheetParams p;
-  p.SmoothIter = 0;
-  return p;
-}
+using testing::keepUv;
 
 int centre(const CSheetMesh& mesh) {
   for (auto v : mesh.vertices())

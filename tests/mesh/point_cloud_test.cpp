@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/angles.h"
 #include "numerics/progress.h"
 #include "numerics/text_input.h"
 #include "support/sampled_surfaces.h"
@@ -19,7 +20,6 @@ namespace {
 
 using testing::angleBetweenLines;
 
-constexpr double kDegree = std::numbers::pi / 180;
 const Vec3 kTilted = Vec3(1, 2, 3).normalized();
 
 int count(const std::string& text, const std::string& word) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "mesh/sheet_mesh.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
 #include "sheet_fixtures.h"
 #include "support/sampled_surfaces.h"
@@ -14,13 +15,7 @@
 namespace corvane {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180;
-
-SheetParams keepUv() {
-  SheetParams p;
-  p.SmoothIter = 0;
-  return p;
-}
+using testing::keepUv;
 
 // A 40 x 40 sheet of cells 0.05 wide rolled around the y axis onto a cylinder of radius r (r = 0:
 // left flat), with its normals.

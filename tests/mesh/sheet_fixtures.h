@@ -5,8 +5,16 @@
 
 #include "mesh/triangulation_result.h"
 #include "numerics/types.h"
+#include "params/sheet_params.h"
 
 namespace corvane::testing {
+
+// Sheet parameters that keep the uv of a built sheet as given (no smoothing).
+inline SheetParams keepUv() {
+  SheetParams p;
+  p.SmoothIter = 0;
+  return p;
+}
 
 // A regular grid of columns x rows square cells of side `cell` from `origin`; point (i, j) has
 // index j * (columns + 1) + i; each cell is cut along its rising diagonal:

@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 TEST(VectorOps, NormalisingBelowTheToleranceGivesZero) {
   EXPECT_EQ(normalizedOrZero(Vec2(1e-9, 0)), Vec2::Zero());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "offscreen/offscreen_context.h"
+#include "offscreen/rgb_pixels.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -13,10 +14,7 @@ namespace {
 
 constexpr int kSize = 64;
 
-Eigen::Vector3i pixel(const RgbImage& image, int x, int y) {
-  const std::uint8_t* p = &image.pixels[3 * (size_t(y) * image.width + x)];
-  return {p[0], p[1], p[2]};
-}
+using testing::pixel;
 
 // The unit square [0, 1]^2 fills the surface.
 void useUnitSquare(GlCanvas& canvas) {

@@ -11,6 +11,7 @@
 #include "files/project_file.h"
 #include "model/workbench.h"
 #include "offscreen/offscreen_snapshot.h"
+#include "offscreen/rgb_pixels.h"
 #include "support/test_support.h"
 #include "view/camera_framing.h"
 #include "view/camera_projection.h"
@@ -42,10 +43,7 @@ RgbImage readPng(const fs::path& path) {
   return image;
 }
 
-Eigen::Vector3i pixel(const RgbImage& image, int x, int y) {
-  const std::uint8_t* p = &image.pixels[3 * (size_t(y) * image.width + x)];
-  return {p[0], p[1], p[2]};
-}
+using testing::pixel;
 
 class ToteSnapshot : public ::testing::Test {
  protected:

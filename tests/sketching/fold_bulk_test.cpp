@@ -7,6 +7,7 @@
 
 #include "commands/command_table.h"
 #include "model/workbench.h"
+#include "numerics/angles.h"
 #include "sketching/fold_sketch.h"
 #include "sketching/sketch_fixtures.h"
 #include "support/test_support.h"
@@ -19,8 +20,6 @@ using testing::ConsoleCapture;
 using testing::recordingView;
 using testing::toPixels;
 using testing::ViewLog;
-
-constexpr double kPi = std::numbers::pi;
 
 //  (0,2) +---------------------------+ (4,2)
 //        |    ---- fold 1 ----       |  y = 1.5, angle -0.2, width 0.7

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "model/workbench.h"
+#include "numerics/angles.h"
 #include "sketching/fold_sketch.h"
 #include "sketching/fold_sliders.h"
 #include "sketching/sketch_fixtures.h"
@@ -15,8 +16,6 @@ namespace {
 
 using testing::toPixels;
 using testing::ViewLog;
-
-constexpr double kPi = std::numbers::pi;
 
 //  (0,2) +---------------------------+ (4,2)
 //        |    ==== fold 1 ====       |  y = 1.5, angle -0.4, width 0.7

@@ -9,6 +9,7 @@
 #include "commands/command_table.h"
 #include "model/fold_params.h"
 #include "model/workbench.h"
+#include "numerics/angles.h"
 #include "sketching/sketch_fixtures.h"
 #include "support/test_support.h"
 
@@ -20,8 +21,6 @@ using testing::recordingView;
 using testing::toPixels;
 using testing::vertexAt;
 using testing::ViewLog;
-
-constexpr double kPi = std::numbers::pi;
 
 //  (0,2) +---------------------------+ (4,2)
 //        |    ---- fold 2 ----       |  y = 1.5

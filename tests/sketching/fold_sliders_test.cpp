@@ -4,10 +4,10 @@
 
 #include <numbers>
 
+#include "numerics/angles.h"
+
 namespace corvane {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 double radians(double degrees) { return degrees * kPi / 180; }
 

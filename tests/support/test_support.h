@@ -1,12 +1,17 @@
 #pragma once
 // Shared test fixtures: console capture and scratch folders.
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "numerics/console.h"
+#include "numerics/types.h"
 
 namespace corvane::testing {
+
+// How far two unit directions are from lying on one line: |sin| of the angle between them.
+inline double directionError(const Vec2& a, const Vec2& b) { return std::abs(a.x() * b.y() - a.y() * b.x()); }
 
 // Captures everything written to the console while alive; restores the previous sink after.
 class ConsoleCapture : public ConsoleSink {

@@ -13,7 +13,8 @@ namespace {
 using testing::designPointUnder;
 using testing::patternPixelsPerUnit;
 
-constexpr int kWidth = 1200, kHeight = 800;
+using testing::kHeight;
+using testing::kWidth;
 
 struct CameraState {
   const char* name;

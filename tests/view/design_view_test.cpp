@@ -23,7 +23,8 @@ using testing::FlatSheet;
 using testing::patternPixelsPerUnit;
 using testing::pointerOver;
 
-constexpr int kWidth = 1200, kHeight = 800;
+using testing::kHeight;
+using testing::kWidth;
 
 // A workbench whose selected patch is a 4 x 2 grid sheet over [-2, 2] x [-1, 1] (see flat_sheet.h).
 struct PatternFixture {

@@ -14,6 +14,9 @@
 
 namespace corvane::testing {
 
+// The view size the camera tests take.
+inline constexpr int kWidth = 1200, kHeight = 800;
+
 // A columns x rows grid of unit cells from `origin`, every cell cut along its rising diagonal:
 //
 //   d---c

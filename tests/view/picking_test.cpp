@@ -18,7 +18,8 @@ using testing::patternPixelsPerUnit;
 using testing::pointerOver;
 using testing::triangleDistance;
 
-constexpr int kWidth = 1200, kHeight = 800;
+using testing::kHeight;
+using testing::kWidth;
 
 ViewCamera patternCamera(Vec2 pan = Vec2::Zero(), int wheelNotches = 0) {
   ViewCamera c;

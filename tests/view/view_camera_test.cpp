@@ -5,13 +5,15 @@
 #include <cmath>
 
 #include "view/camera_matrices.h"
+#include "view/flat_sheet.h"
 
 namespace corvane {
 namespace {
 
-constexpr int kWidth = 1200, kHeight = 800;
+using testing::kHeight;
+using testing::kWidth;
 
-ViewCamera patternCamera() {
+ViewCamera untouchedPatternCamera() {
   ViewCamera c;
   setupPatternCamera(c);
   resizeCamera(c, kWidth, kHeight);
@@ -37,7 +39,7 @@ Eigen::Matrix4d modelview(ViewCamera c) {
 }
 
 TEST(ViewCamera, NewCamerasAreSetUpAboutTheirHalves) {
-  const ViewCamera pattern = patternCamera(), scene = sceneCamera();
+  const ViewCamera pattern = untouchedPatternCamera(), scene = sceneCamera();
   EXPECT_EQ(pattern.eye, Vec3(0, 0, 9));
   EXPECT_EQ(pattern.centre, Vec3(0, 0, 4));
   EXPECT_EQ(pattern.upPoint, Vec3(0, 1, 5));
@@ -78,7 +80,7 @@ TEST(ViewCamera, PanMovesByTheVolumePerPanDivisor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ViewCamera camera = c.scene ? sceneCamera() : patternCamera();
+    ViewCamera camera = c.scene ? sceneCamera() : untouchedPatternCamera();
     camera.mode = kPanMode;
     dragBy(camera, c.dx, c.dy, c.steps);
     EXPECT_LT((camera.translation - c.expected).norm(), 1e-5);
@@ -87,7 +89,7 @@ TEST(ViewCamera, PanMovesByTheVolumePerPanDivisor) {
 }
 
 TEST(ViewCamera, PanDoesNotDependOnTheViewWidth) {
-  ViewCamera camera = patternCamera();
+  ViewCamera camera = untouchedPatternCamera();
   resizeCamera(camera, 333, kHeight);
   camera.mode = kPanMode;
   dragBy(camera, 1200, 0, 1);
@@ -103,7 +105,7 @@ TEST(ViewCamera, WheelNotchesFoldTheirScaleIntoTheRotation) {
   for (const Case& c : {Case{"towards the user", -120, 0.9f}, Case{"away from the user", 120, 1.1f},
                         Case{"zero delta counts as towards", 0, 0.9f}}) {
     SCOPED_TRACE(c.name);
-    ViewCamera camera = patternCamera();
+    ViewCamera camera = untouchedPatternCamera();
     for (int notch = 0; notch < 10; ++notch) camera.WheelStep(c.delta);
     const double expected = std::pow(static_cast<double>(c.factor), 10);
     EXPECT_EQ(camera.scale, Eigen::Vector3f::Ones());
@@ -122,7 +124,7 @@ TEST(ViewCamera, ScaleDragGrowsOnlyWhenThePointerMovesDown) {
   };
   for (const Case& c : {Case{"down", 5, 1.1f}, Case{"up", -5, 0.9f}, Case{"sideways", 0, 0.9f}}) {
     SCOPED_TRACE(c.name);
-    ViewCamera camera = patternCamera();
+    ViewCamera camera = untouchedPatternCamera();
     camera.mode = kScaleMode;
     camera.BeginDrag(100, 100);
     camera.Drag(110, 100 + c.dy);
@@ -218,7 +220,7 @@ TEST(ViewCamera, RecallWithoutStoreGivesTheNewCameraButKeepsTheViewSize) {
 }
 
 TEST(ViewCamera, ResizeFeedsThePanDivisorAndTheTrackball) {
-  ViewCamera camera = patternCamera();
+  ViewCamera camera = untouchedPatternCamera();
   resizeCamera(camera, 1001, 401);
   EXPECT_EQ(camera.heightPx, 401);
   EXPECT_EQ(camera.widthPx, 1200);
