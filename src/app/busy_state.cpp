@@ -1,37 +1,63 @@
 #include "app/busy_state.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <algorithm>
 
 namespace corvane {
 
 namespace {
 constexpr int kEventIntervalMs = 50;
+constexpr const char* kWorksWhileBusy = "corvaneWorksWhileBusy";
 int busyDepth = 0;
 }  // namespace
 
+void markWorksWhileBusy(QWidget& widget) { widget.setProperty(kWorksWhileBusy, true); }
+
 StatusProgress::StatusProgress(QStatusBar& statusBar)
-    : label_(new QLabel(&statusBar)), bar_(new QProgressBar(&statusBar)) {
+    : label_(new QLabel(&statusBar)), bar_(new QProgressBar(&statusBar)), cancel_(new QToolButton(&statusBar)) {
   bar_->setRange(0, 1000);
   bar_->setMaximumWidth(240);
+  cancel_->setText("Cancel");
+  cancel_->setToolTip("Stop the work in progress (Esc)");
+  markWorksWhileBusy(*cancel_);
+  QObject::connect(cancel_, &QToolButton::clicked, cancel_, [this] { cancelled_ = true; });
   statusBar.addPermanentWidget(label_);
   statusBar.addPermanentWidget(bar_);
+  statusBar.addPermanentWidget(cancel_);
   label_->hide();
   bar_->hide();
+  cancel_->hide();
   previous_ = progress().setSink(this);
 }
 
-StatusProgress::~StatusProgress() { progress().setSink(previous_); }
+StatusProgress::~StatusProgress() {
+  qApp->removeEventFilter(this);
+  progress().setSink(previous_);
+}
+
+bool StatusProgress::eventFilter(QObject*, QEvent* event) {
+  if (!working_ || event->type() != QEvent::KeyPress) return false;
+  if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) return false;
+  cancelled_ = true;
+  return true;
+}
 
 void StatusProgress::begin(std::string_view label) {
   label_->setText(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
   bar_->setRange(0, 1000);
   bar_->setValue(0);
+  cancelled_ = false;
+  working_ = true;
+  // Installed last, so it sees Escape before a busy scope's blocker swallows it.
+  qApp->installEventFilter(this);
   label_->show();
   bar_->show();
+  cancel_->show();
   keepAlive(true);
 }
 
@@ -46,22 +72,27 @@ void StatusProgress::step(double fraction) {
 }
 
 void StatusProgress::end() {
+  qApp->removeEventFilter(this);
+  working_ = false;
   label_->hide();
   bar_->hide();
+  cancel_->hide();
 }
 
 void StatusProgress::keepAlive(bool force) {
   if (!force && sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs) return;
   sinceEvents_.start();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // Input reaches the window only while a busy scope filters it down to the cancel button.
+  QCoreApplication::processEvents(BusyScope::active() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
-bool InputBlocker::eventFilter(QObject*, QEvent* event) {
+bool InputBlocker::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+      return !watched->property(kWorksWhileBusy).toBool();
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

@@ -11,13 +11,16 @@
 class QLabel;
 class QProgressBar;
 class QStatusBar;
+class QToolButton;
 class QWidget;
 
 namespace corvane {
 
-// Shows progress() in the status bar and keeps the window alive: events (except user input) are
-// processed at most every ~50 ms while work reports steps.
-class StatusProgress : public ProgressSink {
+// Shows progress() in the status bar and keeps the window alive: events are processed at most every
+// ~50 ms while work reports steps (user input only while a BusyScope lets the cancel button and
+// Escape through). The "Cancel" button beside the bar, or Escape, asks the work to stop; work that
+// can stop asks cancelled() between steps.
+class StatusProgress : public QObject, public ProgressSink {
  public:
   // `statusBar` (not owned) receives a label and a bar, hidden until work begins. Installs itself
   // as progress()'s sink until destruction.
@@ -29,21 +32,31 @@ class StatusProgress : public ProgressSink {
   void begin(std::string_view label) override;
   void step(double fraction) override;
   void end() override;
+  bool cancelled() override { return cancelled_; }
+
+  // Escape while work is shown asks it to stop.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void keepAlive(bool force);
 
   QLabel* label_;
   QProgressBar* bar_;
+  QToolButton* cancel_;
+  bool cancelled_ = false;
+  bool working_ = false;
   QElapsedTimer sinceEvents_;
   ProgressSink* previous_;
 };
 
-// Swallows mouse, wheel, key and shortcut events while it is installed on the application.
+// Swallows mouse, wheel, key and shortcut events while it is installed on the application, except
+// the pointer's on widgets marked with markWorksWhileBusy (the cancel button).
 class InputBlocker : public QObject {
  public:
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+void markWorksWhileBusy(QWidget& widget);
 
 // From construction to destruction: `view` (not owned) stops repainting, input is blocked and the
 // cursor waits. Nested scopes are harmless.

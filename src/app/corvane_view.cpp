@@ -3,8 +3,10 @@
 #include <QOpenGLFramebufferObject>
 
 #include "app/pfm_file.h"
+#include "fold/field_lic.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
+#include "view/render_analysis.h"
 #include "view/scene_render.h"
 
 namespace corvane {
@@ -35,6 +37,7 @@ CCorvaneView::~CCorvaneView() {
 
 void CCorvaneView::paintGL() {
   if (!canvas() || frozen()) return;
+  prepareStreamlineImages(workbench_, kFieldLicFile);
   drawView(*canvas(), workbench_, *this, &overlays());
 }
 

@@ -7,6 +7,7 @@
 #include "offscreen/png_file.h"
 #include "view/camera_framing.h"
 #include "view/headless_view.h"
+#include "view/render_analysis.h"
 #include "view/scene_render.h"
 
 namespace corvane {
@@ -17,6 +18,7 @@ bool renderSnapshot(Workbench& workbench, int width, int height, RgbImage& image
                    kMaxSnapshotSide);
     return false;
   }
+  prepareStreamlineImages(workbench, "");
   OffscreenContext context(width, height);
   if (!context.isReady()) return false;
   {

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "mesh/point_cloud.h"
+#include "mesh/thick_fold.h"
 #include "model/workbench.h"
 #include "view/design_view.h"
 #include "view/render_analysis.h"
+#include "view/render_thick_fold.h"
 
 namespace corvane {
 
@@ -52,6 +55,17 @@ void frameCameras(DesignView& view, const Workbench& workbench, bool pattern, bo
       const auto& p = sheet->point(v);
       if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) folded.extend(Vec3(p[0], p[1], p[2]));
     }
+  }
+  if (workbench.pointCloud)
+    for (const Vec3& p : workbench.pointCloud->points()) folded.extend(p);
+  if (workbench.thickFold) {
+    const ThickFold& thick = *workbench.thickFold;
+    if (!thick.layout.surfaceA.empty()) {
+      flat.extend(Vec3::Zero());
+      flat.extend(Vec3(thick.length, thick.thickness, 0));
+    }
+    for (const auto& quad : thickFoldSectionQuads(thick))
+      for (const Eigen::Vector2d& corner : quad) folded.extend(Vec3(corner.x(), corner.y(), 0));
   }
   // The fold-check figure, a unit disc folded out of its plane, takes the sheets' place.
   if (showsFoldCheck(workbench.renderOptions)) folded = Eigen::AlignedBox3d(Vec3(-1, -1, -1), Vec3(1, 1, 1));

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
+#include "fold/field_lic.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "model/workbench.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
 #include "view/render_parts.h"
@@ -18,12 +21,6 @@ namespace {
 
 using VH = OpenMesh::VertexHandle;
 
-Colour jetColour(int index, float scale = 1, float alpha = 1) {
-  const Eigen::Vector3f& c = jetColorMap()[std::clamp(index, 0, kJetSize - 1)];
-  return Colour(scale * c.x(), scale * c.y(), scale * c.z(), alpha);
-}
-
-Eigen::Vector3f onPattern(const Vec2& uv, float z = 0) { return {float(uv.x()), float(uv.y()), z}; }
 Eigen::Vector3f at(const OpenMesh::Vec3d& p) { return {float(p[0]), float(p[1]), float(p[2])}; }
 Eigen::Vector3f at(const Vec3& p) { return p.cast<float>(); }
 
@@ -61,22 +58,47 @@ void drawFoldGlyphs(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& p
     const Vec2 n(-d.y(), d.x());
     const Colour colour = jetColour(jetIndexForAngle(patch.foldAngle[i]), 0.9f);
     const float z = 0.01f;
-    addSegment(glyphs, onPattern(uv - length * d, z), onPattern(uv + length * d, z), colour);
+    addSegment(glyphs, patternPoint(uv - length * d, z), patternPoint(uv + length * d, z), colour);
     if (!options.showFoldletArrow) continue;
     for (const double side : {1.0, -1.0}) {
       const Vec2 tip = uv + side * length * d;
       for (const double wing : {0.3, -0.3})
-        addSegment(glyphs, onPattern(tip, z), onPattern(uv + side * 0.6 * length * d + wing * length * n, z), colour);
+        addSegment(glyphs, patternPoint(tip, z), patternPoint(uv + side * 0.6 * length * d + wing * length * n, z),
+                   colour);
     }
     if (direction.x() != 0 && direction.y() != 0)
       for (int k = 0; k < 36; ++k) {
         const double a = 2 * std::numbers::pi * k / 36, b = 2 * std::numbers::pi * (k + 1) / 36;
-        addSegment(circles, onPattern(uv + 0.5 * length * Vec2(std::cos(a), std::sin(a)), z),
-                   onPattern(uv + 0.5 * length * Vec2(std::cos(b), std::sin(b)), z), colour);
+        addSegment(circles, patternPoint(uv + 0.5 * length * Vec2(std::cos(a), std::sin(a)), z),
+                   patternPoint(uv + 0.5 * length * Vec2(std::cos(b), std::sin(b)), z), colour);
       }
   }
   drawIfAny(canvas, glyphs);
   drawIfAny(canvas, circles);
+}
+
+// The LIC image of the fold field: one quad per image cell over the sheet's uv box, grey, or with
+// showVFrame in the jet colour of the cell's fold angle, blended. Nothing before the image exists.
+void drawStreamlineImage(Canvas& canvas, const SheetPatch& patch, bool byAngle) {
+  const FieldLic& lic = patch.lic;
+  const std::vector<std::array<float, 4>> colours = licCellColours(lic, byAngle);
+  if (colours.size() != size_t(FieldLic::kSize) * FieldLic::kSize) return;
+  Batch image = flatBatch("streamline image", Primitive::Triangles);
+  image.style.blend = true;
+  image.positions.reserve(4 * colours.size());
+  image.colours.reserve(4 * colours.size());
+  image.indices.reserve(6 * colours.size());
+  for (int x = 0; x < FieldLic::kSize; ++x)
+    for (int y = 0; y < FieldLic::kSize; ++y) {
+      const auto& c = colours[FieldLic::index(x, y)];
+      const auto first = std::uint32_t(image.positions.size());
+      for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        image.positions.push_back(patternPoint(lic.origin + lic.cellSize.cwiseProduct(Vec2(x + dx, y + dy)), 0.005f));
+        image.colours.emplace_back(c[0], c[1], c[2], c[3]);
+      }
+      image.indices.insert(image.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+  canvas.draw(image);
 }
 
 // Every face in the jet colours of its corners' fold angles.
@@ -84,7 +106,7 @@ void drawAngleField(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& p
   Batch field = flatBatch("angle field", Primitive::Triangles);
   for (OpenMesh::FaceHandle f : sheet.faces())
     for (VH v : sheet.fv_range(f)) {
-      field.positions.push_back(onPattern(sheet.uv(v)));
+      field.positions.push_back(patternPoint(sheet.uv(v)));
       const double angle = v.idx() < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[v.idx()] : 0;
       field.colours.push_back(jetColour(jetIndexForAngle(angle)));
     }
@@ -102,7 +124,7 @@ void drawDiffusionStencil(Canvas& canvas, const CSheetMesh& sheet, const SheetPa
   Batch others = flatBatch("diffusion stencil", Primitive::Points, 1, 8);
   for (size_t k = 0; k < neighbours.size(); ++k) {
     if (!validVertex(sheet, neighbours[k])) continue;
-    const Eigen::Vector3f p = onPattern(sheet.uv(VH(neighbours[k])));
+    const Eigen::Vector3f p = patternPoint(sheet.uv(VH(neighbours[k])));
     if (neighbours[k] == vertex) {
       centre.positions.push_back(p);
       centre.colours.push_back(Colour(1, 1, 1, 1));
@@ -145,7 +167,7 @@ void drawPrincipalDirections(Canvas& canvas, const CSheetMesh& sheet, const Shee
       const VertexFrame& frame = patch.vertexFrames[v.idx()];
       const Vec2 d(mark.direction.dot(frame.t1), mark.direction.dot(frame.t2));
       const Vec2 uv = sheet.uv(v);
-      addSegment(lines, onPattern(uv - half * d), onPattern(uv + half * d), jetColour(mark.colour));
+      addSegment(lines, patternPoint(uv - half * d), patternPoint(uv + half * d), jetColour(mark.colour));
     } else {
       const Vec3 p(sheet.point(v)[0], sheet.point(v)[1], sheet.point(v)[2]);
       addSegment(lines, at(Vec3(p - half * mark.direction)), at(Vec3(p + half * mark.direction)),
@@ -170,10 +192,10 @@ void drawSewGroups(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& pa
     const size_t segments = points.size() >= 3 ? points.size() : points.size() == 2 ? 1 : 0;
     for (size_t k = 0; k < segments; ++k)
       dashes.positions.insert(dashes.positions.end(),
-                              {onPattern(points[k]), onPattern(points[(k + 1) % points.size()])});
+                              {patternPoint(points[k]), patternPoint(points[(k + 1) % points.size()])});
     for (const Vec2& p : points)
-      crosses.positions.insert(crosses.positions.end(), {onPattern(p + Vec2(g, g)), onPattern(p - Vec2(g, g)),
-                                                         onPattern(p + Vec2(-g, g)), onPattern(p + Vec2(g, -g))});
+      crosses.positions.insert(crosses.positions.end(), {patternPoint(p + Vec2(g, g)), patternPoint(p - Vec2(g, g)),
+                                                         patternPoint(p + Vec2(-g, g)), patternPoint(p + Vec2(g, -g))});
   }
   drawIfAny(canvas, dashes);
   drawIfAny(canvas, crosses);
@@ -182,7 +204,7 @@ void drawSewGroups(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& pa
 void drawVertexMarkers(Canvas& canvas, const CSheetMesh& sheet) {
   Batch dots = flatBatch("vertex markers", Primitive::Points, 1, 10);
   for (VH v : sheet.vertices()) {
-    dots.positions.push_back(onPattern(sheet.uv(v)));
+    dots.positions.push_back(patternPoint(sheet.uv(v)));
     dots.colours.push_back(sheet.vertexFoldId(v) != -1 ? Colour(0, 0, 0, 1) : Colour(0, 0.7f, 0, 1));
   }
   drawIfAny(canvas, dots);
@@ -248,7 +270,7 @@ void drawFoldStencils(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch&
     edge.primitive = Primitive::Lines;
     edge.style.blend = true;
     edge.style.lineWidth = 5;
-    edge.positions = {onPattern(sheet.uv(VH(stencil.ids[0]))), onPattern(sheet.uv(VH(stencil.ids[1])))};
+    edge.positions = {patternPoint(sheet.uv(VH(stencil.ids[0]))), patternPoint(sheet.uv(VH(stencil.ids[1])))};
     edge.colours = {Colour(1, 0, 0, 1), Colour(0, 0, 1, 1)};
     drawIfAny(canvas, edge);
     return;
@@ -320,21 +342,28 @@ void drawBorder3d(Canvas& canvas, const CSheetMesh& sheet) {
   border.primitive = Primitive::Lines;
   border.style.lineWidth = 2;
   border.colour = Colour(0, 0, 1, 1);
-  for (OpenMesh::EdgeHandle e : sheet.edges()) {
-    if (!sheet.is_boundary(e)) continue;
-    const auto h = sheet.halfedge_handle(e, 0);
-    border.positions.insert(border.positions.end(),
-                            {at(sheet.point(sheet.from_vertex_handle(h))), at(sheet.point(sheet.to_vertex_handle(h)))});
-  }
+  border.positions = sheetBorderSegments(sheet, true);
   drawIfAny(canvas, border);
 }
 
 }  // namespace
 
+void prepareStreamlineImages(Workbench& workbench, const std::string& textFile) {
+  const RenderOptions& options = workbench.renderOptions;
+  if (!options.showFoldlet || !options.showStreamline || !workbench.scene) return;
+  for (const auto& patch : workbench.scene->sheetPatches) {
+    if (!patch || patch->streamlinesValid || !patch->mesh) continue;
+    const size_t vertices = patch->mesh->n_vertices();
+    if (patch->mesh->n_faces() == 0 || patch->foldDir.size() != vertices || patch->foldAngle.size() != vertices)
+      continue;
+    computeFieldLic(*patch, textFile);
+  }
+}
+
 void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
   if (options.showFoldlet) {
     if (options.showStreamline) {
-      // The convolution image is drawn by its own display.
+      drawStreamlineImage(canvas, patch, options.showVFrame != 0);
     } else if (options.showAngleField) {
       drawAngleField(canvas, sheet, patch);
     } else {
@@ -343,7 +372,7 @@ void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch
     if (options.showTargetShp && validVertex(sheet, sheet.centerVertex)) {
       Batch centre = flatBatch("centre vertex", Primitive::Points, 1, 5);
       centre.colour = Colour(1, 0.3f, 1, 1);
-      centre.positions = {onPattern(sheet.uv(VH(sheet.centerVertex)))};
+      centre.positions = {patternPoint(sheet.uv(VH(sheet.centerVertex)))};
       drawIfAny(canvas, centre);
     }
   }

@@ -5,13 +5,22 @@
 // directions and the border; and the fold-check figure. Each is switched by its render option and
 // draws data other parts own.
 
+#include <string>
+
 #include "view/canvas.h"
 
 namespace corvane {
 
 class CSheetMesh;
 class SheetPatch;
+class Workbench;
 struct RenderOptions;
+
+// Before a repaint: computes the LIC image of every patch about to show it (showFoldlet and
+// showStreamline on, the image not computed for the current fold field) whose fold field matches
+// its sheet, writing it as text to `textFile` as well unless that is empty. Patches without a
+// fold field are left alone, without a message, so that repaints do not repeat one.
+void prepareStreamlineImages(Workbench& workbench, const std::string& textFile);
 
 // The pattern extras of one patch, after its flat sheet (lighting and depth test off).
 void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options);

@@ -9,6 +9,7 @@
 #include "view/design_view.h"
 #include "view/render_analysis.h"
 #include "view/render_parts.h"
+#include "view/render_thick_fold.h"
 
 namespace corvane {
 
@@ -72,6 +73,7 @@ void drawPatternHalf(Canvas& canvas, const Workbench& workbench) {
   if (options.showPSLG) drawWorkingGraph(canvas, scene);
   if (scene.sewing && workbench.sheetParams.SewingArc) drawSewingState(canvas, scene);
   drawSketchEdit(canvas, scene);
+  if (workbench.thickFold) drawThickFoldStrip(canvas, *workbench.thickFold);
 }
 
 void drawGroundGrid(Canvas& canvas) {
@@ -110,7 +112,10 @@ void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, cons
         drawSheetExtras3d(canvas, *scene.meshes[i], *scene.sheetPatches[i], options);
     }
   }
-  if (workbench.pointCloud && !showsFoldCheck(options)) drawPointCloud(canvas, *workbench.pointCloud, options);
+  if (!showsFoldCheck(options)) {
+    if (workbench.pointCloud) drawPointCloud(canvas, *workbench.pointCloud, options);
+    if (workbench.thickFold) drawThickFoldSection(canvas, *workbench.thickFold, options);
+  }
   if (workbench.auxMesh) drawSheet3d(canvas, *workbench.auxMesh, options);
   if (options.ShowGroud) drawGroundGrid(canvas);
 }

@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <deque>
 #include <filesystem>
@@ -273,8 +274,21 @@ void AppWindowTest::busyWindowWaitsForTheCommandAndShowsItsProgress() {
     QCOMPARE(bar->maximum(), 0);  // busy, amount unknown
     QCoreApplication::processEvents();
     QVERIFY(view.camera(0).rotation.isApprox(unturned));  // the wheel never reached the camera
+    // The cancel button beside the bar gets through the blocked input; so does Escape.
+    QToolButton* cancel = nullptr;
+    for (QToolButton* button : w.frame.statusBar()->findChildren<QToolButton*>())
+      if (button->text() == "Cancel") cancel = button;
+    QVERIFY(cancel && cancel->isVisible());
+    QVERIFY(!progress().cancelled());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(progress().cancelled());
     progress().end();
-    QVERIFY(!bar->isVisible());
+    QVERIFY(!bar->isVisible() && !cancel->isVisible());
+    progress().begin("analysing");
+    QVERIFY(!progress().cancelled());  // new work starts uncancelled
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(progress().cancelled());
+    progress().end();
   }
   QVERIFY(!BusyScope::active());
   QVERIFY(view.updatesEnabled());

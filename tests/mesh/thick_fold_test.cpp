@@ -5,34 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numeric>
 #include <set>
 
 #include "support/test_support.h"
+#include "support/thick_folds.h"
 
 namespace corvane {
 namespace {
 
-// A thick fold with the given order, solved.
 ThickFold folded(std::vector<int> order, double length = 8.0, double thickness = 0.001) {
-  ThickFold fold;
-  fold.length = length;
-  fold.thickness = thickness;
-  fold.order = std::move(order);
-  fold.dirty = true;
-  fold.solveLengths();
-  return fold;
+  return testing::solvedThickFold(std::move(order), length, thickness);
 }
 
-std::vector<std::vector<int>> validOrders(int n) {
-  std::vector<int> order(n);
-  std::iota(order.begin(), order.end(), 0);
-  std::vector<std::vector<int>> valid;
-  do {
-    if (isValidStackOrder(order)) valid.push_back(order);
-  } while (std::next_permutation(order.begin(), order.end()));
-  return valid;
-}
+using testing::validStackOrders;
 
 struct OrderCase {
   const char* name;
@@ -63,7 +48,7 @@ TEST(ThickFold, ValidityOfOrders) {
 // The valid orders are the ways of folding a strip of n stamps (OEIS A000136).
 TEST(ThickFold, ValidOrdersAreTheStampFoldings) {
   const std::vector<size_t> stampFoldings = {1, 2, 6, 16, 50, 144, 462, 1392};
-  for (int n = 1; n <= 8; ++n) EXPECT_EQ(validOrders(n).size(), stampFoldings[n - 1]) << n;
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(validStackOrders(n).size(), stampFoldings[n - 1]) << n;
 }
 
 TEST(ThickFold, FoldSidesFollowTheOrderAndParity) {
@@ -77,7 +62,7 @@ TEST(ThickFold, FoldSidesFollowTheOrderAndParity) {
 TEST(ThickFold, EveryValidOrderUsesTheWholeLengthAndStacksByLevel) {
   const double length = 8.0, t = 0.01;
   for (int n = 1; n <= 6; ++n)
-    for (const auto& order : validOrders(n)) {
+    for (const auto& order : validStackOrders(n)) {
       SCOPED_TRACE(::testing::PrintToString(order));
       testing::ConsoleCapture capture;
       ThickFold fold = folded(order, length, t);
@@ -227,7 +212,7 @@ TEST(ThickFold, RandomOrdersAreValidAndSolved) {
     fold.randomize(4);
     seen.insert(fold.order);
   }
-  EXPECT_EQ(seen.size(), validOrders(4).size());
+  EXPECT_EQ(seen.size(), validStackOrders(4).size());
 }
 
 TEST(ThickFold, SegmentCountsOutOfRangeChangeNothing) {

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Geometry>
 #include <cmath>
 #include <numbers>
 
+#include "fold/field_lic.h"
 #include "fold/sheet_patch.h"
+#include "model/workbench.h"
 #include "params/render_options.h"
+#include "support/test_support.h"
 #include "view/flat_sheet.h"
 #include "view/recording_canvas.h"
 
@@ -143,6 +147,58 @@ TEST_F(AnalysisFixture, PrincipalDirectionsNeedCurvature) {
   const auto& line = canvas.pass("principal directions")[0]->batch;
   EXPECT_TRUE(line.positions[0].isApprox(Eigen::Vector3f(0.5f, 1, 0)));
   EXPECT_TRUE(line.positions[1].isApprox(Eigen::Vector3f(1.5f, 1, 0)));
+}
+
+// The LIC image is computed once before the repaint that shows it, only where the fold field fits
+// the sheet, and drawn as one quad per cell over the sheet's uv box.
+TEST(StreamlineImage, IsComputedBeforeTheRepaintAndDrawnCellByCell) {
+  testing::ConsoleCapture capture;
+  Workbench workbench;
+  testing::FlatSheet grid = flatGridSheet(4, 2);
+  grid.mesh->updateBoundingBox();
+  workbench.scene->meshes.push_back(std::move(grid.mesh));
+  CSheetMesh& sheet = *workbench.scene->meshes.back();
+  workbench.scene->sheetPatches.push_back(std::make_unique<SheetPatch>(&sheet));
+  SheetPatch& patch = *workbench.scene->sheetPatches.back();
+  RenderOptions& options = workbench.renderOptions;
+  options.showFoldlet = 1;
+  options.showStreamline = 1;
+
+  patch.foldDir.clear();  // a field that does not fit the sheet: nothing, and nothing said
+  prepareStreamlineImages(workbench, "");
+  EXPECT_FALSE(patch.streamlinesValid);
+  EXPECT_EQ(capture.out() + capture.err(), "");
+
+  patch.foldDir.assign(sheet.n_vertices(), Vec2(1, 0));
+  patch.foldAngle.assign(sheet.n_vertices(), std::numbers::pi / 2);
+  prepareStreamlineImages(workbench, "");
+  ASSERT_TRUE(patch.streamlinesValid);
+  const std::vector<float> image = patch.lic.licNoise;
+  prepareStreamlineImages(workbench, "");  // still valid: kept as it is
+  EXPECT_EQ(patch.lic.licNoise, image);
+
+  for (const bool byAngle : {false, true}) {
+    options.showVFrame = byAngle;
+    RecordingCanvas canvas;
+    drawPatternExtras(canvas, sheet, patch, options);
+    ASSERT_EQ(canvas.pass("streamline image").size(), 1u);
+    EXPECT_TRUE(canvas.pass("fold glyphs").empty());
+    const Batch& cells = canvas.pass("streamline image")[0]->batch;
+    constexpr size_t kCells = size_t(FieldLic::kSize) * FieldLic::kSize;
+    ASSERT_EQ(cells.positions.size(), 4 * kCells);
+    ASSERT_EQ(cells.indices.size(), 6 * kCells);
+    EXPECT_TRUE(cells.style.blend);
+    Eigen::AlignedBox3f box;
+    for (const auto& p : cells.positions) box.extend(p);
+    EXPECT_TRUE(box.min().head<2>().isApprox(sheet.bboxMin.head<2>().cast<float>(), 1e-5f));
+    EXPECT_TRUE(box.max().head<2>().isApprox(sheet.bboxMax.head<2>().cast<float>(), 1e-5f));
+    // Cell (x, y) in the colour of its image value: its first corner sits at the cell's origin.
+    const auto colours = licCellColours(patch.lic, byAngle);
+    for (const int cell : {0, 1234, int(kCells) - 1}) {
+      const auto& c = colours[cell];
+      EXPECT_TRUE(cells.colours[4 * cell].isApprox(Colour(c[0], c[1], c[2], c[3]))) << cell;
+    }
+  }
 }
 
 }  // namespace
