@@ -53,6 +53,26 @@ std::set<fs::path> filesInUse(const std::string& path, const std::string& folder
   return files;
 }
 
+// Project files larger than this are no projects of ours: their names are not looked at.
+constexpr std::uintmax_t kLargestProjectFile = std::uintmax_t(1) << 20;
+
+// The files that the other project files in `folder` name. A copy of a project (a backup beside
+// it) names the same patch files, which a save of the original must neither reuse nor delete.
+std::set<fs::path> filesNamedByOtherProjects(const std::string& projectFile, const std::string& folder) {
+  std::set<fs::path> files;
+  const fs::path own = fs::path(projectFile).filename();
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path& path = it->path();
+    std::error_code entryError;
+    if (path.filename() == own || path.extension() != ".xml" || !it->is_regular_file(entryError) ||
+        it->file_size(entryError) > kLargestProjectFile || entryError)
+      continue;
+    files.merge(filesInUse(path.string(), folder));
+  }
+  return files;
+}
+
 // The first name of a patch file, in generation order, that is not in use.
 std::string freeName(const std::string& name, int index, const char* extension, const std::string& folder,
                      const std::set<fs::path>& inUse) {
@@ -113,6 +133,7 @@ class ProjectSave {
     StagedFile project(projectFile_);
     if (!project.isOpen()) return failedToSave(projectFile_);
     inUse_ = filesInUse(projectFile_, folder_);
+    namedByOthers_ = filesNamedByOtherProjects(projectFile_, folder_);
     if (!stagePatches() || !stageProject(project)) return false;
     if (!switchToNewFiles(project)) {
       removeNewFiles();
@@ -127,13 +148,13 @@ class ProjectSave {
   bool stagePatches() {
     text_ << "<?xml version=1 ?>\n";
     for (int i = 0; i < scene_.patchCount(); ++i) {
-      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, inUse_);
+      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, takenNames());
       auto sketch = stageSketch(scene_, i, joinStored(folder_, sketchName));
       if (!sketch) return false;
       staged_.push_back(std::move(sketch));
 
       const CSheetMesh* mesh = i < static_cast<int>(scene_.meshes.size()) ? scene_.meshes[i].get() : nullptr;
-      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, inUse_);
+      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, takenNames());
       auto base = stageBaseGrid(mesh, joinStored(folder_, baseName));
       text_ << "<PATCH>\n";
       text_ << "<sketchfile>" << sketchName << "</sketchfile>\n";
@@ -168,15 +189,24 @@ class ProjectSave {
       if (file->committed()) fs::remove(file->target(), ec);
   }
 
+  // Names a new patch file may not take: the project's on disk and the other projects'.
+  std::set<fs::path> takenNames() const {
+    std::set<fs::path> taken = inUse_;
+    taken.insert(namedByOthers_.begin(), namedByOthers_.end());
+    return taken;
+  }
+
   // The files the previous project named that this one does not; only this project's own names,
-  // never a file of another project that the previous project file happened to name.
+  // never a file of another project that the previous project file happened to name, nor one that
+  // another project file in the folder (a copy of this one) still names.
   void removeReplacedFiles() {
     std::set<fs::path> kept;
     for (const auto& file : staged_) kept.insert(file->target().lexically_normal());
     const fs::path patchFolder = resolved(folder_, "shape2d");
     std::error_code ec;
     for (const fs::path& file : inUse_)
-      if (!kept.count(file) && file.parent_path() == patchFolder && isStoredPatchFile(name_, file.filename().string()))
+      if (!kept.count(file) && !namedByOthers_.count(file) && file.parent_path() == patchFolder &&
+          isStoredPatchFile(name_, file.filename().string()))
         fs::remove(file, ec);
   }
 
@@ -204,6 +234,7 @@ class ProjectSave {
   const std::string projectFile_, folder_, name_;
   NumberText text_;
   std::set<fs::path> inUse_;                         // existing files the project on disk names
+  std::set<fs::path> namedByOthers_;                 // existing files other project files in the folder name
   std::vector<std::unique_ptr<StagedFile>> staged_;  // sketch and base-grid files
 };
 

@@ -145,6 +145,28 @@ TEST(ProjectSave, OtherProjectsInTheFolderKeepTheirFiles) {
   }
 }
 
+// A backup made by copying the project file names the same patch files: later saves of the
+// original neither delete them nor write over them.
+TEST(ProjectSave, ACopyOfTheProjectFileKeepsItsPatchFilesThroughLaterSaves) {
+  ScratchDir dir;
+  const fs::path bag = dir / "bag.xml", backup = dir / "bag_backup.xml";
+  ASSERT_TRUE(saveProject(trianglePatches(2, 1, {0, 1}), bag.string()));
+  writeFile(backup, readFile(bag));
+  std::string before;
+  for (const std::string& name : namedFiles(backup)) before += readFile(dir / nativePath(name));
+
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_TRUE(saveProject(trianglePatches(2 + k % 2, 3 + k, {1}), bag.string()));
+    expectLoads(bag, 2 + k % 2, 3 + k);
+    for (const std::string& name : namedFiles(bag))
+      for (const std::string& kept : namedFiles(backup)) EXPECT_NE(name, kept) << "save " << k;
+  }
+  expectLoads(backup, 2, 1);
+  std::string after;
+  for (const std::string& name : namedFiles(backup)) after += readFile(dir / nativePath(name));
+  EXPECT_EQ(after, before);
+}
+
 TEST(ProjectSave, AFileNotOfThisProjectsNamingStaysWhenTheProjectStopsNamingIt) {
   ScratchDir dir;
   writeFile(dir / "shape2d" / "handmade.skt", "1 0 0\n3\n0 0\n1 0\n0 1\n");
