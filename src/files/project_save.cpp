@@ -134,6 +134,8 @@ class ProjectSave {
     if (!project.isOpen()) return failedToSave(projectFile_);
     inUse_ = filesInUse(projectFile_, folder_);
     namedByOthers_ = filesNamedByOtherProjects(projectFile_, folder_);
+    taken_ = inUse_;
+    taken_.insert(namedByOthers_.begin(), namedByOthers_.end());
     if (!stagePatches() || !stageProject(project)) return false;
     if (!switchToNewFiles(project)) {
       removeNewFiles();
@@ -148,13 +150,13 @@ class ProjectSave {
   bool stagePatches() {
     text_ << "<?xml version=1 ?>\n";
     for (int i = 0; i < scene_.patchCount(); ++i) {
-      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, takenNames());
+      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, taken_);
       auto sketch = stageSketch(scene_, i, joinStored(folder_, sketchName));
       if (!sketch) return false;
       staged_.push_back(std::move(sketch));
 
       const CSheetMesh* mesh = i < static_cast<int>(scene_.meshes.size()) ? scene_.meshes[i].get() : nullptr;
-      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, takenNames());
+      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, taken_);
       auto base = stageBaseGrid(mesh, joinStored(folder_, baseName));
       text_ << "<PATCH>\n";
       text_ << "<sketchfile>" << sketchName << "</sketchfile>\n";
@@ -187,13 +189,6 @@ class ProjectSave {
     std::error_code ec;
     for (auto& file : staged_)
       if (file->committed()) fs::remove(file->target(), ec);
-  }
-
-  // Names a new patch file may not take: the project's on disk and the other projects'.
-  std::set<fs::path> takenNames() const {
-    std::set<fs::path> taken = inUse_;
-    taken.insert(namedByOthers_.begin(), namedByOthers_.end());
-    return taken;
   }
 
   // The files the previous project named that this one does not; only this project's own names,
@@ -235,6 +230,7 @@ class ProjectSave {
   NumberText text_;
   std::set<fs::path> inUse_;                         // existing files the project on disk names
   std::set<fs::path> namedByOthers_;                 // existing files other project files in the folder name
+  std::set<fs::path> taken_;                         // names a new patch file may not take: both of the above
   std::vector<std::unique_ptr<StagedFile>> staged_;  // sketch and base-grid files
 };
 

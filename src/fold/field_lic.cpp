@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fold/field_rk4.h"
 #include "fold/field_sampling.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
@@ -115,16 +116,11 @@ class RegionTracer {
   bool trace(int x, int y, double sign, std::vector<int>& pixels) const {
     const Vec2 k1 = sign * h_ * lic_.licVectors[FieldLic::index(x, y)];
     if (k1.norm() <= kZeroTolerance * h_) return false;  // no direction: the trace cannot leave the pixel
-    Vec2 q(x, y), d;
+    Vec2 q(x, y), move;
+    const auto pixelDirection = [&](const Vec2& offset, Vec2& d) { return directionAt(q + pixelsOf(offset), k1, d); };
     double traced = 0;
     for (int step = 0; step < kMaxTraceSteps; ++step) {
-      if (!directionAt(q + pixelsOf(k1 / 2), k1, d)) return true;
-      const Vec2 k2 = h_ * d;
-      if (!directionAt(q + pixelsOf(k2 / 2), k1, d)) return true;
-      const Vec2 k3 = h_ * d;
-      if (!directionAt(q + pixelsOf(k3), k1, d)) return true;
-      const Vec2 k4 = h_ * d;
-      const Vec2 move = (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+      if (!rungeKuttaStep(k1, h_, pixelDirection, move)) return true;
       q += pixelsOf(move);
       const int px = nearest(q.x()), py = nearest(q.y());
       if (px < 0 || py < 0 || px >= kSize || py >= kSize) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "fold/field_rk4.h"
 #include "fold/field_sampling.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
@@ -52,14 +53,13 @@ Streamline trace(const CSheetMesh& mesh, const SheetPatch& patch, int seed, Vec2
     line.faces.push_back(at.face);
     line.weights.push_back(at.weights);
     const Vec2 reference = d;
-    const Vec2 k1 = h * d;
-    if (!sampleFoldField(mesh, patch, p + k1 / 2, reference, s)) break;
-    const Vec2 k2 = h * s.direction;
-    if (!sampleFoldField(mesh, patch, p + k2 / 2, reference, s)) break;
-    const Vec2 k3 = h * s.direction;
-    if (!sampleFoldField(mesh, patch, p + k3, reference, s)) break;
-    const Vec2 k4 = h * s.direction;
-    const Vec2 move = (k1 + 2 * k2 + 2 * k3 + k4) / 6;
+    const auto directionAt = [&](const Vec2& offset, Vec2& direction) {
+      if (!sampleFoldField(mesh, patch, p + offset, reference, s)) return false;
+      direction = s.direction;
+      return true;
+    };
+    Vec2 move;
+    if (!rungeKuttaStep(h * d, h, directionAt, move)) break;
     if (!sampleFoldField(mesh, patch, p + move, reference, at)) break;
     // Where the field vanishes the trace would repeat its last point to the step limit.
     if (!(move.norm() > 1e-9 * h)) break;

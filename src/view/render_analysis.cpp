@@ -31,11 +31,6 @@ Batch flatBatch(const char* pass, Primitive primitive, float lineWidth = 1, floa
   return batch;
 }
 
-// Empty batches are left out, so what a picture holds reads from its passes.
-void drawIfAny(Canvas& canvas, const Batch& batch) {
-  if (!batch.positions.empty()) canvas.draw(batch);
-}
-
 void addSegment(Batch& batch, const Eigen::Vector3f& a, const Eigen::Vector3f& b, const Colour& colour) {
   batch.positions.insert(batch.positions.end(), {a, b});
   batch.colours.insert(batch.colours.end(), {colour, colour});
@@ -314,28 +309,6 @@ void drawVertexFrames(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch&
   drawIfAny(canvas, frames);
 }
 
-// A lit sphere of `slices` x `stacks` quads (as two triangles each) round `centre`.
-void drawSphere(Canvas& canvas, const char* pass, const Eigen::Vector3f& centre, float radius, int slices, int stacks,
-                const Colour& colour) {
-  Batch sphere;
-  sphere.pass = pass;
-  sphere.style.lighting = true;
-  sphere.colour = colour;
-  auto point = [&](int slice, int stack) {
-    const double theta = 2 * std::numbers::pi * slice / slices, phi = std::numbers::pi * stack / stacks;
-    return Eigen::Vector3f(float(std::sin(phi) * std::cos(theta)), float(std::sin(phi) * std::sin(theta)),
-                           float(std::cos(phi)));
-  };
-  for (int stack = 0; stack < stacks; ++stack)
-    for (int slice = 0; slice < slices; ++slice)
-      for (const auto& [i, j] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}) {
-        const Eigen::Vector3f n = point(slice + i, stack + j);
-        sphere.positions.push_back(centre + radius * n);
-        sphere.normals.push_back(n);
-      }
-  drawIfAny(canvas, sphere);
-}
-
 void drawBorder3d(Canvas& canvas, const CSheetMesh& sheet) {
   Batch border;
   border.pass = "border 3d";
@@ -386,9 +359,13 @@ void drawSheetExtras3d(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch
   if (options.showFoldHint && !options.showStroke3d) drawFoldEdges3d(canvas, sheet, patch);
   if (options.showLocalFolds) drawFoldStencils(canvas, sheet, patch, options.regionId);
   if (options.showVFrame) drawVertexFrames(canvas, sheet, patch, options.axisLen);
-  if (options.showSeed && validVertex(sheet, sheet.centerVertex))
-    drawSphere(canvas, "seed", at(sheet.point(VH(sheet.centerVertex))), float(sheet.reso / 2), 6, 6,
-               Colour(0.8f, 0.8f, 0, 1));
+  if (options.showSeed && validVertex(sheet, sheet.centerVertex)) {
+    Batch seed;
+    seed.pass = "seed";
+    seed.style.lighting = true;
+    appendSphere(seed, at(sheet.point(VH(sheet.centerVertex))), float(sheet.reso / 2), Colour(0.8f, 0.8f, 0, 1));
+    canvas.draw(seed);
+  }
   if (options.showPrinciDir) drawPrincipalDirections(canvas, sheet, patch, options, false);
   if (options.showBorder3d) drawBorder3d(canvas, sheet);
 }

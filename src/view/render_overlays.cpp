@@ -85,6 +85,27 @@ Colour jetColour(int index, float scale, float alpha) {
   return Colour(scale * c.x(), scale * c.y(), scale * c.z(), alpha);
 }
 
+void appendSphere(Batch& batch, const Eigen::Vector3f& centre, float radius, const Colour& colour) {
+  constexpr int kSlices = 6, kStacks = 6;
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  for (int stack = 0; stack <= kStacks; ++stack) {
+    const float polar = float(std::numbers::pi) * stack / kStacks;
+    for (int slice = 0; slice <= kSlices; ++slice) {
+      const float azimuth = 2 * float(std::numbers::pi) * slice / kSlices;
+      const Eigen::Vector3f n(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
+                              std::cos(polar));
+      batch.positions.push_back(centre + radius * n);
+      batch.normals.push_back(n);
+      batch.colours.push_back(colour);
+    }
+  }
+  auto at = [first](int stack, int slice) { return first + std::uint32_t(stack * (kSlices + 1) + slice); };
+  for (int stack = 0; stack < kStacks; ++stack)
+    for (int slice = 0; slice < kSlices; ++slice)
+      batch.indices.insert(batch.indices.end(), {at(stack, slice), at(stack + 1, slice), at(stack + 1, slice + 1),
+                                                 at(stack, slice), at(stack + 1, slice + 1), at(stack, slice + 1)});
+}
+
 Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth, bool blend) {
   Batch batch;
   batch.pass = pass;

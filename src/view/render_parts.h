@@ -82,6 +82,15 @@ inline Eigen::Vector3f patternPoint(const Vec2& p, float z = 0) { return {float(
 // Jet entry `index` (clamped to the map), its components scaled by `scale`, with `alpha`.
 Colour jetColour(int index, float scale = 1, float alpha = 1);
 
+// A sphere of 6 x 6 quads (as indexed triangles, with normals) of `radius` about `centre`,
+// appended to `batch` in `colour`.
+void appendSphere(Batch& batch, const Eigen::Vector3f& centre, float radius, const Colour& colour);
+
+// Draws `batch` unless it is empty, so that what a picture holds reads from its passes.
+inline void drawIfAny(Canvas& canvas, const Batch& batch) {
+  if (!batch.positions.empty()) canvas.draw(batch);
+}
+
 // A batch drawn over everything (no depth test, no lighting) in one colour; `blend` mixes by alpha.
 Batch overlayBatch(const char* pass, Primitive primitive, const Colour& colour, float lineWidth = 1,
                    bool blend = false);

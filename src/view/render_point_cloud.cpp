@@ -1,10 +1,6 @@
 // The point cloud in the 3-D half: its points, the values of a coloured cloud as small spheres, and
 // the principal directions of its curvature analysis.
 
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
 #include "mesh/point_cloud.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
@@ -15,7 +11,6 @@ namespace corvane {
 namespace {
 
 constexpr float kValueSphereRadius = 0.02f;
-constexpr int kSphereSlices = 6, kSphereStacks = 6;
 
 // The half of the cloud the half switches keep: x (showHalfXorY) or y tested, >= 0 (showHalfPlus)
 // or <= 0.
@@ -23,27 +18,6 @@ bool isShown(const Vec3& p, const RenderOptions& options) {
   if (!options.showHalf) return true;
   const double c = options.showHalfXorY ? p.x() : p.y();
   return options.showHalfPlus ? c >= 0 : c <= 0;
-}
-
-// A lit sphere of `kSphereSlices` x `kSphereStacks` quads about `centre`, appended to `batch`.
-void appendSphere(Batch& batch, const Eigen::Vector3f& centre, const Colour& colour) {
-  const auto first = static_cast<std::uint32_t>(batch.positions.size());
-  for (int stack = 0; stack <= kSphereStacks; ++stack) {
-    const float polar = float(std::numbers::pi) * stack / kSphereStacks;
-    for (int slice = 0; slice <= kSphereSlices; ++slice) {
-      const float azimuth = 2 * float(std::numbers::pi) * slice / kSphereSlices;
-      const Eigen::Vector3f n(std::sin(polar) * std::cos(azimuth), std::sin(polar) * std::sin(azimuth),
-                              std::cos(polar));
-      batch.positions.push_back(centre + kValueSphereRadius * n);
-      batch.normals.push_back(n);
-      batch.colours.push_back(colour);
-    }
-  }
-  auto at = [first](int stack, int slice) { return first + std::uint32_t(stack * (kSphereSlices + 1) + slice); };
-  for (int stack = 0; stack < kSphereStacks; ++stack)
-    for (int slice = 0; slice < kSphereSlices; ++slice)
-      batch.indices.insert(batch.indices.end(), {at(stack, slice), at(stack + 1, slice), at(stack + 1, slice + 1),
-                                                 at(stack, slice), at(stack + 1, slice + 1), at(stack, slice + 1)});
 }
 
 void drawDirections(Canvas& canvas, const char* pass, const std::vector<Vec3>& points, const std::vector<Vec3>& dirs,
@@ -78,12 +52,10 @@ void drawPointCloud(Canvas& canvas, const PointCloud& cloud, const RenderOptions
     Batch spheres;
     spheres.pass = "point values";
     spheres.style.lighting = true;
-    const auto& jet = jetColorMap();
-    for (size_t i = 0; i < points.size() && i < cloud.values().size(); ++i) {
-      const double scaled = std::floor(63 * cloud.values()[i]);
-      const int entry = std::isfinite(scaled) ? static_cast<int>(std::clamp(scaled, 0.0, 63.0)) : 0;
-      appendSphere(spheres, points[i].cast<float>(), Colour(jet[entry].x(), jet[entry].y(), jet[entry].z(), 1));
-    }
+    // Entry floor(63 s) of the colour map, clamped to it; the value rule with m = 1.
+    for (size_t i = 0; i < points.size() && i < cloud.values().size(); ++i)
+      appendSphere(spheres, points[i].cast<float>(), kValueSphereRadius,
+                   jetColour(jetIndexForValue(cloud.values()[i], 1)));
     canvas.draw(spheres);
   }
 

@@ -138,14 +138,14 @@ void drawThickFoldSection(Canvas& canvas, const ThickFold& fold, const RenderOpt
     if (isSegment && selected(fold.order[piece / 2])) continue;
     centreLine(lines, int(piece));
   }
-  if (!lines.positions.empty()) canvas.draw(lines);
+  drawIfAny(canvas, lines);
   Batch chosen = lineBatch("thick fold selection", 10, Colour(0.5f, 0.5f, 0.5f, 1));
   for (int level = 0; level < fold.segmentCount(); ++level)
     if (selected(level) && level < int(fold.levelSegment.size())) {
       const int segment = fold.levelSegment[level];
       if (segment >= 0 && segment < fold.segmentCount()) centreLine(chosen, 2 * segment);
     }
-  if (!chosen.positions.empty()) canvas.draw(chosen);
+  drawIfAny(canvas, chosen);
 }
 
 }  // namespace corvane

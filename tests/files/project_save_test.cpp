@@ -53,6 +53,13 @@ std::vector<std::string> namedFiles(const fs::path& project) {
   return names;
 }
 
+// The bytes of every file a project file names, one after another.
+std::string namedContent(const fs::path& project) {
+  std::string content;
+  for (const std::string& name : namedFiles(project)) content += readFile(project.parent_path() / nativePath(name));
+  return content;
+}
+
 std::set<std::string> folderContent(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -132,16 +139,13 @@ TEST(ProjectSave, OtherProjectsInTheFolderKeepTheirFiles) {
     ASSERT_TRUE(saveProject(trianglePatches(3, 2), bag.string()));
     ASSERT_TRUE(saveProject(trianglePatches(2, 1, {0, 1}), other.string()));  // its second generation
     if (c.copied) writeFile(bag, readFile(other));
-    std::string before;
-    for (const std::string& name : namedFiles(other)) before += readFile(dir / nativePath(name));
+    const std::string before = namedContent(other);
     ASSERT_FALSE(before.empty());
 
     for (int k = 0; k < 3; ++k) ASSERT_TRUE(saveProject(trianglePatches(1 + k, 3 + k), bag.string()));
     expectLoads(bag, 3, 5);
     expectLoads(other, 2, 1);
-    std::string after;
-    for (const std::string& name : namedFiles(other)) after += readFile(dir / nativePath(name));
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(namedContent(other), before);
   }
 }
 
@@ -152,8 +156,7 @@ TEST(ProjectSave, ACopyOfTheProjectFileKeepsItsPatchFilesThroughLaterSaves) {
   const fs::path bag = dir / "bag.xml", backup = dir / "bag_backup.xml";
   ASSERT_TRUE(saveProject(trianglePatches(2, 1, {0, 1}), bag.string()));
   writeFile(backup, readFile(bag));
-  std::string before;
-  for (const std::string& name : namedFiles(backup)) before += readFile(dir / nativePath(name));
+  const std::string before = namedContent(backup);
 
   for (int k = 0; k < 4; ++k) {
     ASSERT_TRUE(saveProject(trianglePatches(2 + k % 2, 3 + k, {1}), bag.string()));
@@ -162,9 +165,7 @@ TEST(ProjectSave, ACopyOfTheProjectFileKeepsItsPatchFilesThroughLaterSaves) {
       for (const std::string& kept : namedFiles(backup)) EXPECT_NE(name, kept) << "save " << k;
   }
   expectLoads(backup, 2, 1);
-  std::string after;
-  for (const std::string& name : namedFiles(backup)) after += readFile(dir / nativePath(name));
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(namedContent(backup), before);
 }
 
 TEST(ProjectSave, AFileNotOfThisProjectsNamingStaysWhenTheProjectStopsNamingIt) {
