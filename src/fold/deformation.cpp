@@ -5,7 +5,6 @@
 #include "fold/angle_diffusion.h"
 #include "fold/deformation_solves.h"
 #include "fold/distortion.h"
-#include "fold/fold_band_scale.h"
 #include "fold/fold_field_setup.h"
 #include "fold/fold_kinematics.h"
 #include "fold/fold_transforms.h"
@@ -83,7 +82,6 @@ bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
   for (int k = 0;; ++k) {
     const bool deformed = deformStep(patch, params, accuracy);
     everyStep = everyStep && deformed;
-    if (deformed && k == 0 && params.trueFoldAngle) matchFoldTurning(patch, params, accuracy);
     if (k >= params.extraIter) break;
     buildDiffusionStencil(patch);
     diffuseFoldAngles(patch, params);

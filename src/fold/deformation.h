@@ -18,9 +18,9 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 
 // The whole pipeline: the seed becomes the mesh's centre vertex, the fold field is set up
 // (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
-// deformation steps with an angle diffusion and a fold-transform rebuild between them; with
-// params.trueFoldAngle the first step is followed by matchFoldTurning, a few more solves that
-// rescale each soft fold's band until it turns by its angle; finally face, split and vertex
+// deformation steps with an angle diffusion and a fold-transform rebuild between them (with
+// params.trueFoldAngle the folds' turning profiles, not the diffused angles, give the fold
+// transforms, so every step folds alike); finally face, split and vertex
 // normals, averageDistortion, updateGaussCurvature and, for an exact refold, the principal
 // curvatures (updatePrincipalCurvatures). Does nothing without a mesh. Returns false when a
 // deformation step failed (its message printed); true otherwise.

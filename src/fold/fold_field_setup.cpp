@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "fold/fold_band_scale.h"
+#include "fold/fold_band_profile.h"
 #include "fold/fold_influence.h"
+#include "fold/fold_profile.h"
 #include "fold/fold_transforms.h"
 #include "fold/foldlet_collect.h"
 #include "fold/neighbour_foldlets.h"
@@ -13,7 +14,7 @@
 
 namespace corvane {
 
-void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
+void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy) {
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
   patch.foldVertices.clear();
@@ -23,14 +24,13 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
     patch.foldVertices.push_back(v.idx());
   }
   if (rebuildInfluence) buildFoldInfluence(patch, params);
-  if (params.trueFoldAngle) {
-    // A drag keeps the scales its last exact fold found: the rescaling rounds are the release's.
-    const std::vector<double> scales = accuracy == RefoldAccuracy::Drag ? patch.bandScale : std::vector<double>();
+  patch.useFoldProfile = params.trueFoldAngle != 0;
+  if (patch.useFoldProfile) {
     buildBandProfile(patch);
-    if (accuracy == RefoldAccuracy::Drag && scales.size() == patch.bandScale.size()) patch.bandScale = scales;
+    if (rebuildInfluence || !foldProfileCurrent(patch)) buildFoldProfile(patch);
   } else {
     patch.bandProfile.clear();
-    patch.bandScale.clear();
+    patch.foldProfile = FoldProfile();
   }
   collectFoldField(patch, params);
 }

@@ -10,8 +10,10 @@ struct SheetParams;
 
 // Fold vertices take their fold's tangent as direction and are listed in foldVertices; the
 // influence regions are rebuilt when `rebuildInfluence` is set; with params.trueFoldAngle the
-// folds' band profiles are built (scales 1), otherwise they are dropped; then collectFoldField.
-// A drag keeps the band scales of the last fold: it does not rescale (see matchFoldTurning).
+// folds' band profiles are built for the fold field and the fold profile (rebuilt with the
+// influence regions, or when the mesh or the widths changed) takes over the fold transforms
+// (useFoldProfile); otherwise both are dropped. Then collectFoldField. A drag folds exactly as its
+// release does.
 void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
                     RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fold/fold_line.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/segment_geometry.h"
@@ -17,71 +18,12 @@ namespace {
 
 constexpr double kUnreached = 1e20;
 
-// One edge of a fold as a segment a-b (from the edge's first halfedge) with its end directions.
-struct FoldSegment {
-  Vec2 a, b;
-  Vec2 dirA, dirB;
-};
-
-// The fold's edges with their end directions. At a crossing vertex the end direction follows the
-// fold through the vertex: the segment plus the neighbouring edge of the same fold, oriented to
-// continue it.
-std::vector<FoldSegment> foldSegments(const SheetPatch& patch, int foldId) {
-  const CSheetMesh& mesh = *patch.mesh;
-  const std::vector<int>& edges = mesh.meshFoldEdges[foldId];
-  std::unordered_map<int, std::vector<int>> edgesAtVertex;
-  for (int e : edges) {
-    const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
-    edgesAtVertex[mesh.from_vertex_handle(h).idx()].push_back(e);
-    edgesAtVertex[mesh.to_vertex_handle(h).idx()].push_back(e);
-  }
-  auto endDirection = [&](int edge, OpenMesh::VertexHandle end, const Vec2& along, bool atStart) -> Vec2 {
-    if (mesh.vertexFoldId(end) != -2) return patch.foldDir[end.idx()];
-    Vec2 sum = along;
-    for (int other : edgesAtVertex[end.idx()]) {
-      if (other == edge) continue;
-      const auto h = mesh.halfedge_handle(mesh.edge_handle(other), 0);
-      auto far = mesh.from_vertex_handle(h) == end ? mesh.to_vertex_handle(h) : mesh.from_vertex_handle(h);
-      const Vec2 farUv = mesh.uv(far), endUv = mesh.uv(end);
-      sum += atStart ? Vec2(endUv - farUv) : Vec2(farUv - endUv);
-      break;
-    }
-    return normalizedOrZero(sum);
-  };
-  std::vector<FoldSegment> segments;
-  segments.reserve(edges.size());
-  for (int e : edges) {
-    const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
-    const auto va = mesh.from_vertex_handle(h), vb = mesh.to_vertex_handle(h);
-    FoldSegment s;
-    s.a = mesh.uv(va);
-    s.b = mesh.uv(vb);
-    const Vec2 along = s.b - s.a;
-    s.dirA = endDirection(e, va, along, true);
-    s.dirB = endDirection(e, vb, along, false);
-    segments.push_back(s);
-  }
-  return segments;
-}
-
 FoldDistance distanceToSegments(const std::vector<FoldSegment>& segments, const Vec2& point) {
+  const FoldLinePoint nearest = nearestFoldLinePoint(segments, point);
   FoldDistance result;
-  const FoldSegment* nearest = nullptr;
-  double best = 0, t = 0;
-  for (const FoldSegment& s : segments) {
-    const SegmentClosestPoint c = closestPointOnSegment(point, s.a, s.b);
-    if (!nearest || c.squaredDistance < best) {
-      nearest = &s;
-      best = c.squaredDistance;
-      t = c.t;
-    }
-  }
-  if (!nearest) return result;
-  const Vec2& A = nearest->dirA;
-  const Vec2& B = nearest->dirB;
-  const Vec2 blend = A.dot(B) > 0 ? Vec2((1 - t) * A + t * B) : Vec2((1 - t) * A - t * B);
-  result.direction = normalizedOrZero(blend);
-  result.distance = std::sqrt(best);
+  if (nearest.segment < 0) return result;
+  result.direction = nearest.direction;
+  result.distance = nearest.distance;
   return result;
 }
 

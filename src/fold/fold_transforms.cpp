@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "fold/fold_profile_transforms.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/best_fit_rotation.h"
@@ -132,7 +133,10 @@ void rebuildFoldTransforms(SheetPatch& patch) {
         if (id >= 0) ++patch.stencilUse[id];
     patch.countStencilUse = false;
   }
-  computeRelativeRotations(patch);
+  if (patch.useFoldProfile && foldProfileCurrent(patch))
+    buildProfileTransforms(patch);
+  else
+    computeRelativeRotations(patch);
 }
 
 }  // namespace corvane

@@ -11,7 +11,10 @@ class SheetPatch;
 // a seam; points folded by half of a's fold angle about a's fold direction, or at a crossing vertex
 // by half of b's angle about the edge), localEdgeVectors (the folded b - a in a's base frame),
 // counts stencilUse once per patch, and relativeRotations (Horn's best fit of the opposite stencil
-// onto this one, in the two vertices' base frames). Does nothing without a mesh.
+// onto this one, in the two vertices' base frames). With useFoldProfile and a current fold profile,
+// the relative rotations and edge vectors come from the folds' turning profiles instead
+// (buildProfileTransforms); the stencils stay, for the simulation, the kinematics and the displays.
+// Does nothing without a mesh.
 void rebuildFoldTransforms(SheetPatch& patch);
 
 }  // namespace corvane

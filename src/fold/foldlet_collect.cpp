@@ -11,11 +11,10 @@ namespace {
 
 bool isFree(const CSheetMesh& mesh, int v) { return mesh.vertexFoldId(mesh.vertex_handle(v)) == -1; }
 
-// Weight of item k of fold j: its scaled band share where a band profile was built, else its influence weight.
+// Weight of item k of fold j: its band share where a band profile was built, else its influence weight.
 double itemWeight(const SheetPatch& patch, size_t j, size_t k) {
-  if (j < patch.bandProfile.size() && j < patch.bandScale.size() &&
-      patch.bandProfile[j].size() == patch.influenceItems[j].size())
-    return patch.bandScale[j] * patch.bandProfile[j][k];
+  if (j < patch.bandProfile.size() && patch.bandProfile[j].size() == patch.influenceItems[j].size())
+    return patch.bandProfile[j][k];
   return patch.influenceWeights[j][k];
 }
 

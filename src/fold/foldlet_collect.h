@@ -7,7 +7,7 @@ class SheetPatch;
 struct SheetParams;
 
 // Gives every free vertex one foldlet per fold reaching it (direction of the item, angle weight
-// times the fold's angle; the weight is the item's bandScale x bandProfile share where the fold has
+// times the fold's angle; the weight is the item's bandProfile share where the fold has
 // a band profile, its influence weight otherwise) and sums them with FoldletSum::sumFoldlets into foldDir and foldAngle;
 // summed angles below 0.01 in magnitude become 0. A vertex on a fold gets weight times the fold's
 // angle, the highest fold id deciding at crossings. foldletsOverlap tells whether some free

@@ -31,7 +31,8 @@ bool solvePositions(SheetPatch& patch) {
   const int seedColumn = patch.positionIndex[seed];
   const std::vector<int> renumbered = moveColumnsLast(count, {seedColumn});
   const int freeCount = count - 1;
-  const Vec3 seedPoint = toVec3(mesh.point(mesh.vertex_handle(seed)));
+  // The seed stays where the layout puts it, so that folding again from any state lands in the same place.
+  const Vec3 seedPoint = mesh.basePos(mesh.vertex_handle(seed));
   EquationAssembly equations(patch.positionRows, renumbered, freeCount, {seedPoint});
 
   for (auto e : mesh.edges()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fold/field_lic.h"
+#include "fold/fold_profile.h"
 #include "fold/foldlet_sum.h"
 #include "fold/streamlines.h"
 #include "numerics/lbfgs_minimizer.h"
@@ -76,7 +77,11 @@ class SheetPatch {
   std::vector<std::vector<double>> influenceWeights;       // per fold id
   std::vector<std::vector<double>> influenceDistances;     // per fold id
   std::vector<std::vector<double>> bandProfile;  // per fold id, parallel to influenceItems: share of the fold's turning
-  std::vector<double> bandScale;  // per fold id: scale of bandProfile that makes the fold turn by its angle
+  // With "true fold angle" the fold transforms come from the folds' turning profiles over these
+  // coordinates (buildProfileTransforms) rather than from fits of the stencils.
+  bool useFoldProfile = false;
+  FoldProfile foldProfile;
+  std::vector<double> meetScales;  // per fold id: its angle's scale where folds meet ("meet fold angles"); 1 elsewhere
   bool foldletsOverlap = false;
   std::vector<bool> activeVertices;  // per vertex: taking part in the neighbour optimisation
   LbfgsMinimizer neighbourMinimizer;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "fold/fold_profile_transforms.h"
 #include "fold/sew_sets.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
@@ -109,7 +110,10 @@ void buildCrossingCopies(SheetPatch& patch) {
       const auto current = outgoing[k], next = outgoing[(k + 1) % J];
       if (J < 2) break;
       links[k] = !mesh.is_boundary(mesh.edge_handle(current)) || !mesh.is_boundary(mesh.edge_handle(next));
-      if (links[k])
+      if (!links[k]) continue;
+      if (patch.useFoldProfile && foldProfileCurrent(patch))
+        rotations[k] = profileSectorRotation(patch, v.idx(), current.idx(), next.idx());
+      else
         rotations[k] = sectorRotation(patch, v.idx(), patch.foldTargets[current.idx()], patch.foldTargets[next.idx()]);
     }
     patch.crossingCopies.push_back(std::move(pieces));

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "fold/deformation.h"
-#include "fold/fold_band_scale.h"
+#include "fold/fold_band_profile.h"
 #include "fold/fold_field_setup.h"
 #include "fold/fold_width_angle.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
 #include "numerics/angles.h"
 #include "sheet_checks.h"
+#include "support/folded_points.h"
+#include "support/ideal_fold.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -37,42 +39,41 @@ struct FoldedPanel {
   std::unique_ptr<SheetPatch> patch;
 };
 
-struct TrueAngleCase {
-  double degrees;
-  double worstEdgeError;  // bound on the worst relative edge-length change, as measured plus a margin
-  double p99EdgeError;
-};
+class TrueFoldAngle : public ::testing::TestWithParam<double> {};
 
-class TrueFoldAngle : public ::testing::TestWithParam<TrueAngleCase> {};
-
-// A straight soft fold turns its flat sides by the fold angle at every resolution and width; its
-// edge lengths change by no more than the method leaves at that angle.
-TEST_P(TrueFoldAngle, FlatSidesAreTheFoldAngleApartAtEveryResolution) {
-  const TrueAngleCase& c = GetParam();
+// A straight soft fold is the ideal isometric fold on any mesh: its flat sides turn by the angle,
+// and every vertex lies on the surface whose cross-section turns by θ·Φ(s/σ), at every resolution
+// and width, without any measuring or rescaling.
+TEST_P(TrueFoldAngle, AStraightSoftFoldIsTheIdealFoldAtEveryResolution) {
+  const double degrees = GetParam();
   SheetParams params = gridParams();
   ASSERT_EQ(params.trueFoldAngle, 1);
-  for (double spacing : {0.3, 0.2, 0.1, 0.05})
-    for (double width : {0.05, 0.1, 0.3}) {
+  constexpr double kShortSide = 1.2;
+  for (double width : {0.05, 0.1, 0.3}) {
+    double coarser = INFINITY;
+    for (double spacing : {0.3, 0.1, 0.05}) {
       SCOPED_TRACE(::testing::Message() << "mesh reso " << spacing << ", width " << width);
       ConsoleCapture capture;
-      FoldedPanel panel(2.4, 1.2, spacing, {c.degrees}, width);
-      deformPatch(*panel.patch, params, true);
-      EXPECT_NEAR(sideAngleDegrees(*panel.mesh, 1.2, width), c.degrees, 2.0);
-      const std::vector<double> errors = edgeLengthErrors(*panel.mesh);
-      EXPECT_LE(errors.back(), c.worstEdgeError);
-      EXPECT_LE(errors[errors.size() * 99 / 100], c.p99EdgeError);
+      FoldedPanel panel(2.4, kShortSide, spacing, {degrees}, width);
+      ASSERT_TRUE(deformPatch(*panel.patch, params, true));
+      EXPECT_NEAR(sideAngleDegrees(*panel.mesh, 1.2, 2 * width), std::abs(degrees), 0.5);
+      const IdealFold ideal(Vec2(1.2, 0), Vec2(0, 1), degrees * kDegree, width / 3);
+      std::vector<Vec3> expected;
+      for (auto v : panel.mesh->vertices()) expected.push_back(ideal(panel.mesh->uv(v)));
+      const double distance = rigidFitDistance(foldedPoints(*panel.mesh), expected);
+      EXPECT_LT(distance, 0.01 * kShortSide);
+      EXPECT_LE(distance, std::max(coarser, 1e-8)) << "refining took the fold away from the ideal";
+      coarser = distance;
     }
+  }
 }
 
-// The edge bounds are what the method leaves on these panels (worst 0.95 %, 3.2 % and 5.8 %; 99th
-// percentile 0.52 %, 1.8 % and 3.3 %) with a margin: 2 % holds at 45° only.
-INSTANTIATE_TEST_SUITE_P(Angles, TrueFoldAngle,
-                         ::testing::Values(TrueAngleCase{45, 0.02, 0.02}, TrueAngleCase{90, 0.04, 0.025},
-                                           TrueAngleCase{150, 0.07, 0.04}),
-                         [](const auto& info) { return "deg" + std::to_string(static_cast<int>(info.param.degrees)); });
+INSTANTIATE_TEST_SUITE_P(Angles, TrueFoldAngle, ::testing::Values(30.0, 90.0, 150.0, -90.0), [](const auto& info) {
+  return (info.param < 0 ? "minus" : "deg") + std::to_string(static_cast<int>(std::abs(info.param)));
+});
 
-// Two soft folds of different angles on one panel: each fold's band is scaled on its own, so each
-// pair of neighbouring flat pieces meets at its own fold's angle.
+// Two soft folds of different angles on one panel: each pair of neighbouring flat pieces meets at
+// its own fold's angle.
 TEST(TrueFoldAngle, EachFoldOfAPanelTurnsByItsOwnAngle) {
   ConsoleCapture capture;
   FoldedPanel panel(3.6, 1.2, 0.1, {60, 120}, 0.2);
@@ -82,10 +83,9 @@ TEST(TrueFoldAngle, EachFoldOfAPanelTurnsByItsOwnAngle) {
              right = stripNormal(mesh, 2.6, 1e9);
   EXPECT_NEAR(angleBetween(left, middle) / kDegree, 60, 2.0);
   EXPECT_NEAR(angleBetween(middle, right) / kDegree, 120, 2.0);
-  EXPECT_NE(panel.patch->bandScale[0], panel.patch->bandScale[1]);
 }
 
-// A sharp fold (width 0) has no band: the switch leaves it exactly as it was, two planes the angle apart.
+// A sharp fold (width 0) is exact either way: two planes the angle apart, the same with the switch on or off.
 TEST(TrueFoldAngle, LeavesSharpFoldsAsTheyWere) {
   std::vector<Vec3> points[2];
   for (int on = 0; on < 2; ++on) {
@@ -97,7 +97,7 @@ TEST(TrueFoldAngle, LeavesSharpFoldsAsTheyWere) {
     for (auto v : panel.mesh->vertices()) points[on].push_back(point(*panel.mesh, v.idx()));
     EXPECT_NEAR(sideAngleDegrees(*panel.mesh, 1.2, 0), 90, 1e-6);
   }
-  EXPECT_EQ(points[0], points[1]);
+  EXPECT_LT(largestDistance(points[0], points[1]), 1e-7);
 }
 
 // On a grid aligned with the fold the shares of a row of vertices across the band telescope to

@@ -104,20 +104,18 @@ TEST(FoldSliderDrag, AWidthDragRebuildsTheFoldInfluence) {
   EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(60, 0.6)), 1e-9 * kSide);
 }
 
-// With "true fold angle" the bands are rescaled until each fold turns by its angle. A drag shows
-// the scales of its last exact fold; the release rescales.
-TEST(FoldSliderDrag, ADragKeepsTheBandScalesOfTheLastExactFold) {
+// With "true fold angle" a drag position folds the shape a fresh fold at that angle has: the
+// crossing soft folds follow the slider on one branch, and the release lands on it too.
+TEST(FoldSliderDrag, ADragOfCrossingSoftFoldsShowsTheFreshFold) {
   ConsoleCapture quiet;
   CrossedSquare design(40, 0.3, true);
   ASSERT_TRUE(design.built);
   FoldSliderDrag drag = design.slider(FoldSlider::Angle);
   ASSERT_TRUE(drag.release(40));
-  const SheetPatch& patch = *design.scene().sheetPatches[0];
-  const std::vector<double> scales = patch.bandScale;
-  ASSERT_EQ(scales.size(), 4u);
-  EXPECT_NE(scales, std::vector<double>(4, 1.0)) << "nothing was rescaled";
-  ASSERT_TRUE(drag.move(46));
-  EXPECT_EQ(patch.bandScale, scales);
+  for (double degrees : {42.0, 44.0, 46.0}) {
+    ASSERT_TRUE(drag.move(degrees));
+    EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(degrees, 0.3, true)), 1e-3 * kSide) << degrees;
+  }
   ASSERT_TRUE(drag.release(46));
   EXPECT_LT(largestDistance(design.points(), CrossedSquare::freshFold(46, 0.3, true)), 1e-9 * kSide);
 }

@@ -1,0 +1,257 @@
+#include "fold/fold_profile_transforms.h"
+
+#include <Eigen/Geometry>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "fold/fold_profile.h"
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
+#include "numerics/vector_ops.h"
+
+namespace corvane {
+
+namespace {
+
+using Mat3 = Eigen::Matrix3d;
+
+constexpr int kMaxPieces = 512;
+
+// Gauss-Legendre nodes and weights of four points on [0, 1].
+constexpr double kNodes[4] = {0.0694318442029737, 0.3300094782075719, 0.6699905217924281, 0.9305681557970263};
+constexpr double kWeights[4] = {0.1739274225687269, 0.3260725774312731, 0.3260725774312731, 0.1739274225687269};
+
+// One fold's turning along an edge from a to b.
+struct EdgeFold {
+  int fold = -1;
+  Vec3 axis = Vec3::Zero();  // in the base frame of a
+  double weight = 0;         // the fold's angle times its fade past an end
+  double sigma = 0;
+  double acrossA = 0, acrossB = 0;  // signed distances, both along the axis's left normal
+  double startA = 0, startB = 0;    // the shares the two ends hold
+};
+
+// The share at a vertex as seen from an edge leaving it: at a crossing vertex a sharp fold's share is
+// the side the edge leaves into (1/2 when it runs along the line), as for the vertex's piece that owns it.
+double startShare(double across, double acrossOther, double sigma, bool crossing) {
+  if (sigma > 0 || !crossing || std::abs(across) > kOnFoldLine) return foldPotential(across, sigma);
+  return foldPotential(acrossOther, 0);
+}
+
+double shareAlong(const EdgeFold& f, double lambda) {
+  if (f.sigma <= 0 && std::abs(f.acrossA) <= kOnFoldLine && std::abs(f.acrossB) <= kOnFoldLine) return 0.5;
+  return foldPotential((1 - lambda) * f.acrossA + lambda * f.acrossB, f.sigma);
+}
+
+bool isCrossing(const CSheetMesh& mesh, int v) { return mesh.vertexFoldId(mesh.vertex_handle(v)) == -2; }
+
+// The folds that reach both ends of the edge a-b, each with a non-zero angle.
+void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& out) {
+  out.clear();
+  const FoldProfile& profile = patch.foldProfile;
+  const CSheetMesh& mesh = *patch.mesh;
+  int i = profile.start[a], j = profile.start[b];
+  const int iEnd = profile.start[a + 1], jEnd = profile.start[b + 1];
+  while (i < iEnd && j < jEnd) {
+    const FoldCoordinate& ca = profile.entries[i];
+    const FoldCoordinate& cb = profile.entries[j];
+    if (ca.fold < cb.fold) {
+      ++i;
+      continue;
+    }
+    if (cb.fold < ca.fold) {
+      ++j;
+      continue;
+    }
+    ++i, ++j;
+    const double angle = profileFoldAngle(patch, ca.fold);
+    if (angle == 0) continue;
+    const double sigma = profile.sigma[ca.fold];
+    EdgeFold f;
+    f.fold = ca.fold;
+    f.sigma = sigma;
+    Vec2 directionB = cb.direction;
+    f.acrossA = ca.across;
+    f.acrossB = cb.across;
+    if (ca.direction.dot(directionB) < 0) {
+      directionB = -directionB;
+      f.acrossB = -f.acrossB;
+    }
+    Vec2 axis = normalizedOrZero(Vec2(ca.direction + directionB));
+    if (axis.isZero()) axis = normalizedOrZero(ca.direction);
+    if (axis.isZero()) continue;
+    f.axis = Vec3(axis.x(), axis.y(), 0);
+    // Kept when it fades to nothing past an end: the sides it leaves still tell a crossing's sectors apart.
+    f.weight = angle * foldEndFade((ca.past + cb.past) / 2, sigma);
+    f.startA = startShare(f.acrossA, f.acrossB, sigma, isCrossing(mesh, a));
+    f.startB = startShare(f.acrossB, f.acrossA, sigma, isCrossing(mesh, b));
+    out.push_back(f);
+  }
+}
+
+// v turned by exp([omega]x).
+Vec3 turnedBy(const Vec3& omega, const Vec3& v) {
+  const double angle = omega.norm();
+  if (angle < 1e-300) return v;
+  const Vec3 k = omega / angle;
+  const double c = std::cos(angle), s = std::sin(angle);
+  return c * v + s * k.cross(v) + (1 - c) * k.dot(v) * k;
+}
+
+Mat3 rotationOf(const Vec3& omega) {
+  const double angle = omega.norm();
+  if (angle < 1e-300) return Mat3::Identity();
+  return Eigen::AngleAxisd(angle, omega / angle).toRotationMatrix();
+}
+
+// Where the turning along the edge changes fast enough to need its own quadrature pieces.
+void pieceBreaks(const std::vector<EdgeFold>& folds, std::vector<double>& breaks) {
+  breaks.assign({0.0, 1.0});
+  for (const EdgeFold& f : folds) {
+    const double change = f.acrossB - f.acrossA;
+    if (std::abs(change) <= kOnFoldLine || f.weight == 0) continue;
+    if (f.sigma <= 0) {
+      const double zero = f.acrossA / (f.acrossA - f.acrossB);
+      if (zero > 0 && zero < 1) breaks.push_back(zero);
+      continue;
+    }
+    double low = (-kFoldReachInSigmas * f.sigma - f.acrossA) / change;
+    double high = (kFoldReachInSigmas * f.sigma - f.acrossA) / change;
+    if (low > high) std::swap(low, high);
+    low = std::max(low, 0.0);
+    high = std::min(high, 1.0);
+    if (!(low < high)) continue;
+    // Pieces of at most one σ across, fewer radians of turning for large angles.
+    const double span = std::abs(change) * (high - low) / f.sigma;
+    const int pieces = std::clamp(static_cast<int>(std::ceil(span * std::max(1.0, std::abs(f.weight)))), 1, kMaxPieces);
+    for (int k = 0; k <= pieces; ++k) breaks.push_back(low + (high - low) * k / pieces);
+  }
+  std::sort(breaks.begin(), breaks.end());
+  breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+}
+
+Mat3 frameMatrix(const VertexFrame& f) {
+  Mat3 m;
+  m << f.t1, f.t2, f.n;
+  return m;
+}
+
+void storeRotation(const Mat3& M, std::array<double, 9>& out) {
+  // Row k holds b's k-th frame vector in a's: the transpose of M, whose columns they are.
+  for (int k = 0; k < 3; ++k)
+    for (int m = 0; m < 3; ++m) out[3 * k + m] = M(m, k);
+}
+
+struct EdgeScratch {
+  std::vector<EdgeFold> folds;
+  std::vector<double> breaks;
+};
+
+void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) {
+  const CSheetMesh& mesh = *patch.mesh;
+  const auto h = mesh.halfedge_handle(e, 0);
+  const auto o = mesh.halfedge_handle(e, 1);
+  const int a = mesh.from_vertex_handle(h).idx();
+  const int b = mesh.to_vertex_handle(h).idx();
+  const Mat3 Fa = frameMatrix(patch.vertexFrames[a]);
+  const Mat3 Fb = frameMatrix(patch.vertexFrames[b]);
+  const Vec3 rest = mesh.basePos(mesh.vertex_handle(b)) - mesh.basePos(mesh.vertex_handle(a));
+  const Vec3 restA = Fa.transpose() * rest;
+  const Vec3 restB = -(Fb.transpose() * rest);
+  const Mat3 baseAB = Fa.transpose() * Fb;
+
+  foldsOfEdge(patch, a, b, scratch.folds);
+  const std::vector<EdgeFold>& folds = scratch.folds;
+  Vec3 turn = Vec3::Zero();
+  for (const EdgeFold& f : folds) turn += f.weight * (f.startB - f.startA) * f.axis;
+  const Mat3 E = rotationOf(turn);
+  storeRotation(E * baseAB, patch.relativeRotations[h.idx()]);
+  storeRotation(E.transpose() * baseAB.transpose(), patch.relativeRotations[o.idx()]);
+  const bool turns = std::any_of(folds.begin(), folds.end(), [](const EdgeFold& f) { return f.weight != 0; });
+  if (!turns) {
+    patch.localEdgeVectors[h.idx()] = restA;
+    patch.localEdgeVectors[o.idx()] = restB;
+    return;
+  }
+  pieceBreaks(folds, scratch.breaks);
+  Vec3 sumA = Vec3::Zero(), sumB = Vec3::Zero();
+  for (size_t p = 0; p + 1 < scratch.breaks.size(); ++p) {
+    const double low = scratch.breaks[p], length = scratch.breaks[p + 1] - low;
+    for (int q = 0; q < 4; ++q) {
+      const double lambda = low + length * kNodes[q];
+      Vec3 fromA = Vec3::Zero(), fromB = Vec3::Zero();
+      for (const EdgeFold& f : folds) {
+        const double share = shareAlong(f, lambda);
+        fromA += f.weight * (share - f.startA) * f.axis;
+        fromB += f.weight * (share - f.startB) * f.axis;
+      }
+      sumA += length * kWeights[q] * turnedBy(fromA, restA);
+      // b's own frame sees the axes as a's does: the turning is about the fold directions alone.
+      sumB += length * kWeights[q] * turnedBy(fromB, restB);
+    }
+  }
+  patch.localEdgeVectors[h.idx()] = sumA;
+  patch.localEdgeVectors[o.idx()] = sumB;
+}
+
+}  // namespace
+
+double profileFoldAngle(const SheetPatch& patch, int foldId) {
+  if (foldId < 0 || foldId >= static_cast<int>(patch.foldAngles.size())) return 0;
+  const double scale = foldId < static_cast<int>(patch.meetScales.size()) ? patch.meetScales[foldId] : 1.0;
+  return patch.foldAngles[foldId] * scale;
+}
+
+void buildProfileTransforms(SheetPatch& patch) {
+  if (!patch.mesh || !foldProfileCurrent(patch)) return;
+  const CSheetMesh& mesh = *patch.mesh;
+  patch.relativeRotations.resize(mesh.n_halfedges());
+  patch.localEdgeVectors.resize(mesh.n_halfedges());
+  const int edges = static_cast<int>(mesh.n_edges());
+#pragma omp parallel
+  {
+    EdgeScratch scratch;
+#pragma omp for schedule(dynamic, 256)
+    for (int e = 0; e < edges; ++e) buildEdge(patch, mesh.edge_handle(e), scratch);
+  }
+}
+
+std::array<double, 9> profileSectorRotation(const SheetPatch& patch, int vertex, int current, int next) {
+  std::array<double, 9> out = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (!patch.mesh || !foldProfileCurrent(patch)) return out;
+  const CSheetMesh& mesh = *patch.mesh;
+  const auto hk = mesh.halfedge_handle(current), hn = mesh.halfedge_handle(next);
+  const int bk = mesh.to_vertex_handle(hk).idx(), bn = mesh.to_vertex_handle(hn).idx();
+  const Vec2& at = mesh.uv(mesh.vertex_handle(vertex));
+  const Vec2 bisector = normalizedOrZero(Vec2(normalizedOrZero(Vec2(mesh.uv(mesh.vertex_handle(bk)) - at)) +
+                                              normalizedOrZero(Vec2(mesh.uv(mesh.vertex_handle(bn)) - at))));
+  std::vector<EdgeFold> alongCurrent, alongNext;
+  foldsOfEdge(patch, vertex, bk, alongCurrent);
+  foldsOfEdge(patch, vertex, bn, alongNext);
+  const FoldProfile& profile = patch.foldProfile;
+  Vec3 turn = Vec3::Zero();
+  for (int i = profile.start[vertex]; i < profile.start[vertex + 1]; ++i) {
+    const FoldCoordinate& c = profile.entries[i];
+    const double sigma = profile.sigma[c.fold];
+    if (sigma > 0) continue;  // a soft fold's share is one at the vertex, whichever way a piece faces
+    const double angle = profileFoldAngle(patch, c.fold);
+    if (angle == 0 || !hasFoldDirection(c.direction)) continue;
+    // The sector between the two halfedges crosses the fold only where the fold runs: not past its end.
+    double fade = foldEndFade(c.past, sigma);
+    for (const FoldEnd& end : profile.ends[c.fold])
+      if (end.vertex == vertex) fade = bisector.dot(end.outward) > kOnFoldLine ? 0.0 : 1.0;
+    if (fade == 0) continue;
+    auto share = [&](const std::vector<EdgeFold>& along) {
+      for (const EdgeFold& f : along)
+        if (f.fold == c.fold) return f.startA;
+      return foldPotential(c.across, sigma);
+    };
+    const Vec3 axis(c.direction.x(), c.direction.y(), 0);
+    turn += angle * fade * (share(alongNext) - share(alongCurrent)) * axis;
+  }
+  storeRotation(rotationOf(turn), out);
+  return out;
+}
+
+}  // namespace corvane
