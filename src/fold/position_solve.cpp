@@ -78,7 +78,6 @@ bool solvePositions(SheetPatch& patch) {
     return c < freeCount ? Vec3(solution.row(c).transpose()) : seedPoint;
   };
   for (int v = 0; v < vertices; ++v) {
-    if (v == seed) continue;
     const Vec3 p = value(patch.positionIndex[v]);
     mesh.set_point(mesh.vertex_handle(v), OpenMesh::Vec3d(p.x(), p.y(), p.z()));
   }
