@@ -28,6 +28,14 @@ inline Polyline toPixels(const Polyline& design) {
   return window;
 }
 
+// A view of 100 pixels per design unit with nothing to redraw.
+inline SketchView pixelView() {
+  SketchView view;
+  view.toDesign = toDesignUnits;
+  view.toWindow = [](const Vec2& d) { return toPixels(d); };
+  return view;
+}
+
 // What the operations asked of the view.
 struct ViewLog {
   int redraws = 0;

@@ -92,12 +92,7 @@ struct CrossingFolds {
   }
 
   Workbench wb;
-  SketchView view = [] {
-    SketchView v;
-    v.toDesign = testing::toDesignUnits;
-    v.toWindow = [](const Vec2& d) { return toPixels(d); };
-    return v;
-  }();
+  SketchView view = testing::pixelView();
   bool built = true;
 };
 
