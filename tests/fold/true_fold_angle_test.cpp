@@ -24,21 +24,6 @@ namespace {
 
 using namespace testing;
 
-// A jittered panel whose folds (left to right) take the given angles in degrees and one width, flat base.
-struct FoldedPanel {
-  FoldedPanel(double panelWidth, double height, double spacing, std::vector<double> degrees, double width)
-      : mesh(std::make_unique<CSheetMesh>(jitteredPanel(panelWidth, height, spacing, static_cast<int>(degrees.size())),
-                                          spacing, gridParams())),
-        patch(std::make_unique<SheetPatch>(mesh.get())) {
-    applyBase(*mesh);
-    for (double& d : degrees) d *= kDegree;
-    patch->foldAngles = degrees;
-    for (size_t j = 0; j < degrees.size(); ++j) setFoldWidthAngle(*patch, static_cast<int>(j), width, degrees[j]);
-  }
-  std::unique_ptr<CSheetMesh> mesh;
-  std::unique_ptr<SheetPatch> patch;
-};
-
 class TrueFoldAngle : public ::testing::TestWithParam<double> {};
 
 // A straight soft fold is the ideal isometric fold on any mesh: its flat sides turn by the angle,
