@@ -3,6 +3,7 @@
 #include <Eigen/Geometry>
 #include <Eigen/SVD>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -87,10 +88,50 @@ std::vector<char> otherFoldsReach(const SheetPatch& patch, int foldId) {
   return near;
 }
 
+// What every walk across one fold needs to know of the others.
+struct WalkSurroundings {
+  double sigma = 0;                             // the measured fold's
+  std::vector<char> otherReach;                 // otherFoldsReach
+  std::vector<std::array<Vec2, 2>> otherLines;  // every other fold's edges, flat
+};
+
+WalkSurroundings surroundingsOf(const SheetPatch& patch, int foldId) {
+  const CSheetMesh& mesh = *patch.mesh;
+  WalkSurroundings s;
+  s.sigma = foldSigma(patch, foldId);
+  s.otherReach = otherFoldsReach(patch, foldId);
+  for (size_t j = 0; j < mesh.meshFoldEdges.size(); ++j) {
+    if (static_cast<int>(j) == foldId) continue;
+    for (int e : mesh.meshFoldEdges[j]) {
+      const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
+      s.otherLines.push_back({mesh.uv(mesh.from_vertex_handle(h)), mesh.uv(mesh.to_vertex_handle(h))});
+    }
+  }
+  return s;
+}
+
+// Narrows the walk at + t·across, low <= t <= high, to end before any other fold's line it would
+// cross: past it the walk would add that fold's turning too. False when another line runs through
+// `at` itself.
+bool stopBeforeOtherLines(const WalkSurroundings& s, const Vec2& at, const Vec2& across, double& low, double& high) {
+  const double onLine = 1e-9 * (high - low);
+  for (const auto& [a, b] : s.otherLines) {
+    const Vec2 along = b - a;
+    const double denominator = cross2d(across, along);
+    if (std::abs(denominator) <= 1e-12 * along.norm()) continue;  // parallel: the walk never crosses it
+    const double t = cross2d(Vec2(a - at), along) / denominator;
+    const double u = cross2d(Vec2(a - at), across) / denominator;
+    if (u < 0 || u > 1 || t < low || t > high) continue;
+    if (std::abs(t) <= onLine) return false;
+    (t > 0 ? high : low) = t;
+  }
+  return true;
+}
+
 // One place's walk across the fold: the turning summed face by face, and whether a face it
 // crossed touches another fold's reach. False when the walk leaves the sheet.
-bool walkAcross(const SheetPatch& patch, const std::vector<char>& otherReach, double sigma, VertexHandle place,
-                double& turning, bool& touchesOther) {
+bool walkAcross(const SheetPatch& patch, const WalkSurroundings& s, VertexHandle place, double& turning,
+                bool& touchesOther) {
   const CSheetMesh& mesh = *patch.mesh;
   const Vec2 along = normalizedOrZero(Vec2(mesh.foldTangent(place)));
   if (along.isZero()) return false;
@@ -102,13 +143,20 @@ bool walkAcross(const SheetPatch& patch, const std::vector<char>& otherReach, do
     if (length > 0) shortest = std::min(shortest, length);
   }
   if (!(longest > 0)) return false;
-  const double reach = kMeasureReachInSigmas * sigma + kWalkReachInEdges * longest;
-  const int steps = std::clamp(static_cast<int>(std::ceil(2 * reach / (shortest / kStepsPerEdge))), 2, kMaxWalkSteps);
   const Vec2 across(-along.y(), along.x());
   const Vec3 axis = normalizedOrZero(Vec3(along.x() * mesh.baseU(place) + along.y() * mesh.baseV(place)));
   if (axis.isZero()) return false;
+  const double reach = kMeasureReachInSigmas * s.sigma + kWalkReachInEdges * longest;
+  double low = -reach, high = reach;
+  if (!stopBeforeOtherLines(s, at, across, low, high)) return false;
+  // Stopped at another line, the walk keeps clear of it so as not to find the face beyond.
+  const double clearance = 1e-6 * shortest;
+  if (low > -reach) low += clearance;
+  if (high < reach) high -= clearance;
+  const int steps =
+      std::clamp(static_cast<int>(std::ceil((high - low) / (shortest / kStepsPerEdge))), 2, kMaxWalkSteps);
   turning = 0;
-  touchesOther = false;
+  touchesOther = low > -reach || high < reach;
   FaceHandle previous;
   // Each face's twist is taken against the walk's first face: a face on a curved band also tilts a
   // little about other axes, and twists of one reference add up exactly where twists of
@@ -117,11 +165,11 @@ bool walkAcross(const SheetPatch& patch, const std::vector<char>& otherReach, do
   double previousTwist = 0;
   for (int k = 0; k <= steps; ++k) {
     double weights[3];
-    const int f = mesh.locateFace(at + (-reach + 2 * reach * k / steps) * across, weights, false);
+    const int f = mesh.locateFace(at + (low + (high - low) * k / steps) * across, weights, false);
     if (f < 0) return false;
     const FaceHandle face = mesh.face_handle(f);
     if (face == previous) continue;
-    for (VertexHandle v : mesh.fv_range(face)) touchesOther = touchesOther || otherReach[v.idx()];
+    for (VertexHandle v : mesh.fv_range(face)) touchesOther = touchesOther || s.otherReach[v.idx()];
     if (!previous.is_valid()) {
       firstInverse = turnOfFace(mesh, face).transpose();
     } else {
@@ -147,14 +195,13 @@ double medianOf(std::vector<double> values) {
 bool measureFoldTurning(const SheetPatch& patch, int foldId, FoldTurning& out) {
   if (!patch.mesh || foldId < 0 || foldId >= static_cast<int>(patch.mesh->foldWidthFactors.size())) return false;
   const CSheetMesh& mesh = *patch.mesh;
-  const std::vector<char> otherReach = otherFoldsReach(patch, foldId);
-  const double sigma = foldSigma(patch, foldId);
+  const WalkSurroundings surroundings = surroundingsOf(patch, foldId);
   std::vector<double> all, far;
   for (VertexHandle v : mesh.vertices()) {
     if (mesh.vertexFoldId(v) != foldId) continue;
     double turning = 0;
     bool touchesOther = false;
-    if (!walkAcross(patch, otherReach, sigma, v, turning, touchesOther)) continue;
+    if (!walkAcross(patch, surroundings, v, turning, touchesOther)) continue;
     all.push_back(turning);
     if (!touchesOther) far.push_back(turning);
   }

@@ -29,13 +29,15 @@ struct FoldTurning {
 // Measures fold `foldId` of the patch's current points. Every vertex with vertexFoldId == foldId is
 // a place (crossing vertices are not: a walk there runs along or across the other folds too): the
 // walk goes along the left normal m of the vertex's foldTangent from -r to +r, r = 4σ + 1.5 × the
-// vertex's longest edge in the flat layout, in steps of a quarter of its shortest edge, and adds
-// up, between consecutive faces it lies in, the signed angle about the base axis
-// (d.x·baseU + d.y·baseV) of the rotation that carries one face's base triangle to its current
-// points relative to the other's, each in (-π, π]. A place is far from other folds when no face of
-// its walk has a corner on another fold's line or within another fold's width of it (its profile
-// entries when current, else its influence items). False (out untouched) when the fold has no
-// line vertex whose walk across stays inside the sheet.
+// vertex's longest edge in the flat layout, stopping short of any other fold's line it would
+// cross, in steps of a quarter of the vertex's shortest edge, and adds up the changes, between
+// consecutive faces it lies in, of each face's twist about the base axis (d.x·baseU + d.y·baseV)
+// against the walk's first face (the twist of the rotation that carries the first face's base
+// triangle to its current points, inverted, times that of the face), each change in (-π, π]. A
+// place is far from other folds when its walk was not stopped and no face of it has a corner on
+// another fold's line or within another fold's width of it (its profile entries when current,
+// else its influence items). False (out untouched) when the fold has no line vertex whose walk
+// across stays inside the sheet.
 bool measureFoldTurning(const SheetPatch& patch, int foldId, FoldTurning& out);
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 
 #include "fold/deformation.h"
 #include "grid_sheet.h"
+#include "mesh/apply_base.h"
 #include "numerics/angles.h"
 #include "support/ideal_fold.h"
 #include "support/test_support.h"
@@ -62,6 +63,30 @@ TEST(FoldTurning, FlatSheetTurnsByNothingAndUnknownFoldsFail) {
   for (int fold : {-1, 1, 5}) {
     EXPECT_FALSE(measureFoldTurning(*panel.patch, fold, untouched)) << fold;
     EXPECT_EQ(untouched.places, -7);
+  }
+}
+
+//   +---+-+---+
+//   |   | |   |    a 9 x 9 grid of unit cells with sharp folds up columns 4 (90°) and 5 (30°): each
+//   |   | |   |    walk across one reaches the other's line within its one and a half edges
+//   +---+-+---+
+TEST(FoldTurning, WalksStopShortOfAnotherFoldsLine) {
+  ConsoleCapture capture;
+  std::vector<int> left, right;
+  for (int r = 0; r < 9; ++r) left.push_back(r * 9 + 4), right.push_back(r * 9 + 5);
+  GridSheet sheet(9, 9, {left, right}, {90 * kDegree, 30 * kDegree});
+  applyBase(*sheet.mesh);
+  ASSERT_TRUE(deformPatch(*sheet.patch, gridParams(), true)) << capture.all();
+  const double degrees[] = {90, 30};
+  for (int fold : {0, 1}) {
+    SCOPED_TRACE(fold);
+    FoldTurning turning;
+    ASSERT_TRUE(measureFoldTurning(*sheet.patch, fold, turning));
+    EXPECT_EQ(turning.places, 9);
+    EXPECT_EQ(turning.farPlaces, 0) << "every walk was stopped by the other fold";
+    EXPECT_NEAR(turning.min / kDegree, degrees[fold], 0.01);
+    EXPECT_NEAR(turning.max / kDegree, degrees[fold], 0.01);
+    EXPECT_EQ(turning.farMedian, turning.median);
   }
 }
 
