@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 #include "fold/fold_meetings.h"
 #include "fold/fold_turning.h"
@@ -84,7 +83,7 @@ const SheetPatch* foldedPatch(const Scene& scene, int i) {
   return patch.mesh && patch.solveSteps > 0 ? &patch : nullptr;
 }
 
-std::string degrees(double radians) { return number(radians * kDegreesPerRadian); }
+std::string degreesText(double radians) { return number(radians * kDegreesPerRadian); }
 
 std::string pointText(const Vec2& p) { return "(" + number(p.x()) + ", " + number(p.y()) + ")"; }
 
@@ -105,7 +104,7 @@ std::string meetingsText(const SheetPatch& patch) {
     else
       text += formatString("  crossing %d at %s, folds %s", crossing++, pointText(m.point).c_str(),
                            foldList(m.folds, ", ").c_str());
-    text += ": closure error " + degrees(m.closureError) + " degrees\n";
+    text += ": closure error " + degreesText(m.closureError) + " degrees\n";
   }
   return text;
 }
@@ -131,16 +130,16 @@ std::string designSummary(const Scene& scene) {
     const SheetPatch* folded = foldedPatch(scene, i);
     for (size_t k = 0; k < scene.folds[i].size(); ++k) {
       const FoldStroke& fold = scene.folds[i][k];
-      text += formatString("  fold %zu: %s degrees, width %s, length %s%s\n", k,
-                           number(fold.angle * 180 / std::numbers::pi).c_str(), number(fold.width).c_str(),
-                           number(polylineLength(fold.points, fold.closed)).c_str(), fold.closed ? ", closed" : "");
+      text += formatString("  fold %zu: %s degrees, width %s, length %s%s\n", k, degreesText(fold.angle).c_str(),
+                           number(fold.width).c_str(), number(polylineLength(fold.points, fold.closed)).c_str(),
+                           fold.closed ? ", closed" : "");
       FoldTurning turning;
       if (folded && measureFoldTurning(*folded, static_cast<int>(k), turning)) {
-        text += formatString("    turning: %s / %s / %s degrees over %d places", degrees(turning.min).c_str(),
-                             degrees(turning.median).c_str(), degrees(turning.max).c_str(), turning.places);
+        text += formatString("    turning: %s / %s / %s degrees over %d places", degreesText(turning.min).c_str(),
+                             degreesText(turning.median).c_str(), degreesText(turning.max).c_str(), turning.places);
         // The median the warnings go by, where it is not the one above.
         if (turning.farPlaces > 0 && turning.farPlaces < turning.places)
-          text += formatString("; %s over the %d clear of other folds", degrees(turning.farMedian).c_str(),
+          text += formatString("; %s over the %d clear of other folds", degreesText(turning.farMedian).c_str(),
                                turning.farPlaces);
         text += "\n";
       }
@@ -170,7 +169,7 @@ std::string foldWarnings(const Scene& scene) {
       if (!measureFoldTurning(*folded, static_cast<int>(k), turning)) continue;
       if (std::abs(turning.farMedian - angle) <= kTurningWarning) continue;
       text += formatString("warning: fold %zu of patch %d turns %s degrees, not %s\n", k, i,
-                           degrees(turning.farMedian).c_str(), degrees(angle).c_str());
+                           degreesText(turning.farMedian).c_str(), degreesText(angle).c_str());
     }
     for (const FoldMeeting& m : folded->foldMeetings) {
       if (m.closureError <= kClosureWarning) continue;
@@ -181,7 +180,7 @@ std::string foldWarnings(const Scene& scene) {
         text += formatString(
             "warning: folds %s of patch %d cannot reach their angles together where they meet at %s without stretching",
             foldList(m.folds, " and ").c_str(), i, pointText(m.point).c_str());
-      text += " (closure error " + degrees(m.closureError) + " degrees)\n";
+      text += " (closure error " + degreesText(m.closureError) + " degrees)\n";
     }
   }
   return text;
