@@ -133,7 +133,9 @@ const char* generalHelp() {
          "  PATH.xml           load a project (the same as \"Load Shapes=PATH.xml\")\n"
          "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
          "  --summary          print each patch: size, area, vertices and faces, holes, folds (angle,\n"
-         "                     width, length), seams (both arc lengths) and border corners\n"
+         "                     width, length; once folded how far each turns and where folds meet),\n"
+         "                     seams (both arc lengths) and border corners; warn of folds that miss\n"
+         "                     their angles\n"
          "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
          "                     direction, coloured by its fold angle (jet map)\n"
          "  --lic FILE.png     write the line-integral-convolution image of the selected patch's fold field\n"
@@ -478,6 +480,8 @@ int runCli(const std::vector<std::string>& args) {
       case CliStep::Kind::Summary: {
         const QuietSink::Reporting reporting(quietSink);
         console().out(designSummary(*workbench.scene));
+        const std::string warnings = foldWarnings(*workbench.scene);
+        if (!warnings.empty()) console().err(warnings);
         break;
       }
       case CliStep::Kind::FieldSvg:

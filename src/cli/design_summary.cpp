@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
+#include "fold/fold_meetings.h"
+#include "fold/fold_turning.h"
+#include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/scene.h"
 #include "model/sewing_state.h"
+#include "numerics/angles.h"
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
 #include "sewing/seam_arcs.h"
@@ -73,6 +76,39 @@ std::string arcText(const CSheetMesh& mesh, const SewingState& sewing, const Bor
                       number(arcLength(sewing.boundary, arc)).c_str());
 }
 
+// The sheet patch of patch i once it has been folded; null before.
+const SheetPatch* foldedPatch(const Scene& scene, int i) {
+  if (i >= static_cast<int>(scene.sheetPatches.size()) || !scene.sheetPatches[i]) return nullptr;
+  const SheetPatch& patch = *scene.sheetPatches[i];
+  return patch.mesh && patch.solveSteps > 0 ? &patch : nullptr;
+}
+
+std::string degreesText(double radians) { return number(radians * kDegreesPerRadian); }
+
+std::string pointText(const Vec2& p) { return "(" + number(p.x()) + ", " + number(p.y()) + ")"; }
+
+// "0, 1" or, with `lastJoin` " and ", "0 and 1"; "0, 1 and 2".
+std::string foldList(const std::vector<int>& folds, const char* lastJoin) {
+  std::string text;
+  for (size_t k = 0; k < folds.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == folds.size() ? lastJoin : ", ") + std::to_string(folds[k]);
+  return text;
+}
+
+std::string meetingsText(const SheetPatch& patch) {
+  std::string text;
+  int crossing = 0;
+  for (const FoldMeeting& m : patch.foldMeetings) {
+    if (m.closedFold)
+      text += formatString("  closed fold %d at %s", m.folds.front(), pointText(m.point).c_str());
+    else
+      text += formatString("  crossing %d at %s, folds %s", crossing++, pointText(m.point).c_str(),
+                           foldList(m.folds, ", ").c_str());
+    text += ": closure error " + degreesText(m.closureError) + " degrees\n";
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string designSummary(const Scene& scene) {
@@ -91,12 +127,24 @@ std::string designSummary(const Scene& scene) {
                            mesh->n_faces());
     }
     text += "\n";
+    const SheetPatch* folded = foldedPatch(scene, i);
     for (size_t k = 0; k < scene.folds[i].size(); ++k) {
       const FoldStroke& fold = scene.folds[i][k];
-      text += formatString("  fold %zu: %s degrees, width %s, length %s%s\n", k,
-                           number(fold.angle * 180 / std::numbers::pi).c_str(), number(fold.width).c_str(),
-                           number(polylineLength(fold.points, fold.closed)).c_str(), fold.closed ? ", closed" : "");
+      text += formatString("  fold %zu: %s degrees, width %s, length %s%s\n", k, degreesText(fold.angle).c_str(),
+                           number(fold.width).c_str(), number(polylineLength(fold.points, fold.closed)).c_str(),
+                           fold.closed ? ", closed" : "");
+      FoldTurning turning;
+      if (folded && measureFoldTurning(*folded, static_cast<int>(k), turning)) {
+        text += formatString("    turning: %s / %s / %s degrees over %d places", degreesText(turning.min).c_str(),
+                             degreesText(turning.median).c_str(), degreesText(turning.max).c_str(), turning.places);
+        // The median the warnings go by, where it is not the one above.
+        if (turning.farPlaces > 0 && turning.farPlaces < turning.places)
+          text += formatString("; %s over the %d clear of other folds", degreesText(turning.farMedian).c_str(),
+                               turning.farPlaces);
+        text += "\n";
+      }
     }
+    if (folded) text += meetingsText(*folded);
     if (i == scene.selectedPatch && scene.sewing && mesh) {
       for (size_t k = 0; k < scene.sewing->seams.size(); ++k) {
         const Seam& seam = scene.sewing->seams[k];
@@ -106,6 +154,34 @@ std::string designSummary(const Scene& scene) {
       }
     }
     if (mesh) text += "  corners:" + cornersText(*mesh) + "\n";
+  }
+  return text;
+}
+
+std::string foldWarnings(const Scene& scene) {
+  std::string text;
+  for (int i = 0; i < scene.patchCount(); ++i) {
+    const SheetPatch* folded = foldedPatch(scene, i);
+    if (!folded) continue;
+    for (size_t k = 0; k < scene.folds[i].size(); ++k) {
+      FoldTurning turning;
+      const double angle = scene.folds[i][k].angle;
+      if (!measureFoldTurning(*folded, static_cast<int>(k), turning)) continue;
+      if (std::abs(turning.farMedian - angle) <= kTurningWarning) continue;
+      text += formatString("warning: fold %zu of patch %d turns %s degrees, not %s\n", k, i,
+                           degreesText(turning.farMedian).c_str(), degreesText(angle).c_str());
+    }
+    for (const FoldMeeting& m : folded->foldMeetings) {
+      if (m.closureError <= kClosureWarning) continue;
+      if (m.closedFold)
+        text += formatString("warning: closed fold %d of patch %d cannot reach its angle without stretching",
+                             m.folds.front(), i);
+      else
+        text += formatString(
+            "warning: folds %s of patch %d cannot reach their angles together where they meet at %s without stretching",
+            foldList(m.folds, " and ").c_str(), i, pointText(m.point).c_str());
+      text += " (closure error " + degreesText(m.closureError) + " degrees)\n";
+    }
   }
   return text;
 }

@@ -6,11 +6,16 @@
 
 #include <vector>
 
+#include "numerics/angles.h"
 #include "numerics/types.h"
 
 namespace corvane {
 
 class SheetPatch;
+
+// A fold whose turning clear of other folds misses its angle by more than this (radians) does not
+// reach it.
+inline constexpr double kTurningWarning = 5 * kDegree;
 
 // The turning of one fold over the places it was measured, radians, in the sense of the fold angle
 // (a positive angle lifts both sides along the base normal).
@@ -21,8 +26,18 @@ struct FoldTurning {
   int farPlaces = 0;
 };
 
-// Measures fold `foldId` of the patch's current points. False (out untouched) when the fold has no
-// line vertex whose walk across stays inside the sheet.
+// Measures fold `foldId` of the patch's current points. Every vertex with vertexFoldId == foldId is
+// a place (crossing vertices are not: a walk there runs along or across the other folds too): the
+// walk goes along the left normal m of the vertex's foldTangent from -r to +r, r = 4σ + 1.5 × the
+// vertex's longest edge in the flat layout, stopping short of any other fold's line it would
+// cross, in steps of a quarter of the vertex's shortest edge, and adds up the changes, between
+// consecutive faces it lies in, of each face's twist about the base axis (d.x·baseU + d.y·baseV)
+// against the walk's first face (the twist of the rotation that carries the first face's base
+// triangle to its current points, inverted, times that of the face), each change in (-π, π]. A
+// place is far from other folds when its walk was not stopped and no face of it has a corner on
+// another fold's line or within another fold's width of it (its profile entries when current,
+// else its influence items). False (out untouched) when the fold has no line vertex whose walk
+// across stays inside the sheet.
 bool measureFoldTurning(const SheetPatch& patch, int foldId, FoldTurning& out);
 
 }  // namespace corvane

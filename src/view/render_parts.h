@@ -14,6 +14,7 @@ namespace corvane {
 
 class CSheetMesh;
 class PointCloud;
+class SheetPatch;
 struct RenderOptions;
 struct Scene;
 struct SheetParams;
@@ -66,6 +67,12 @@ void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet);
 // Every fold sketch of every patch: line or band in its jet colour, and the centre line of
 // selected folds (all of them with showCenterLine).
 void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options);
+
+// Every meeting of the patch's folds whose closure error exceeds kClosureWarning, where the folds
+// cannot reach their angles without stretching, marked in red over everything: a point of size 12
+// and a ring (a line loop of 24 points) of radius 2 mesh reso about it. Nothing where every
+// meeting closes.
+void drawFoldMeetings(Canvas& canvas, const SheetPatch& patch);
 
 // The working graph of the selected patch's triangulation input (showPSLG), the sewing state
 // (SewingArc) and the sketch-edit preview.

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "fold/fold_meetings.h"
+#include "fold/sheet_patch.h"
+#include "mesh/sheet_mesh.h"
 #include "model/scene.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
@@ -58,6 +61,26 @@ void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& par
                        Colour(colour.x() / 2, colour.y() / 2, colour.z() / 2, 0.9f));
     }
   }
+}
+
+void drawFoldMeetings(Canvas& canvas, const SheetPatch& patch) {
+  constexpr int kRingPoints = 24;
+  const Colour red(1, 0, 0, 1);
+  Batch points = overlayBatch("fold meeting", Primitive::Points, red);
+  points.style.pointSize = 12;
+  const float radius = patch.mesh ? float(2 * patch.mesh->reso) : 0.0f;
+  for (const FoldMeeting& m : patch.foldMeetings) {
+    if (m.closureError <= kClosureWarning) continue;
+    const Eigen::Vector3f centre = patternPoint(m.point, 0.03f);
+    points.positions.push_back(centre);
+    Batch ring = overlayBatch("fold meeting ring", Primitive::LineLoop, red, 3);
+    for (int k = 0; k < kRingPoints; ++k) {
+      const float a = float(2 * std::numbers::pi * k / kRingPoints);
+      ring.positions.push_back(centre + radius * Eigen::Vector3f(std::cos(a), std::sin(a), 0));
+    }
+    canvas.draw(ring);
+  }
+  drawIfAny(canvas, points);
 }
 
 void drawWorkingGraph(Canvas& canvas, const Scene& scene) {

@@ -70,6 +70,8 @@ void drawPatternHalf(Canvas& canvas, const Workbench& workbench) {
   for (const auto& sheet : scene.meshes)
     if (sheet) drawSheetBorder(canvas, *sheet);
   if (options.showFoldHint) drawFoldSketches(canvas, scene, workbench.sheetParams, options);
+  for (const auto& patch : scene.sheetPatches)
+    if (patch) drawFoldMeetings(canvas, *patch);
   if (options.showPSLG) drawWorkingGraph(canvas, scene);
   if (scene.sewing && workbench.sheetParams.SewingArc) drawSewingState(canvas, scene);
   drawSketchEdit(canvas, scene);
