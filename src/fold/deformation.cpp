@@ -7,6 +7,7 @@
 #include "fold/distortion.h"
 #include "fold/fold_field_setup.h"
 #include "fold/fold_kinematics.h"
+#include "fold/fold_meetings.h"
 #include "fold/fold_transforms.h"
 #include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
@@ -88,6 +89,7 @@ bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
     rebuildFoldTransforms(patch);
   }
   finishDeformation(patch, accuracy);
+  patch.foldMeetings = measureFoldMeetings(patch);
   return everyStep;
 }
 

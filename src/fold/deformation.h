@@ -22,7 +22,8 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 // params.trueFoldAngle the folds' turning profiles, not the diffused angles, give the fold
 // transforms, so every step folds alike); finally face, split and vertex
 // normals, averageDistortion, updateGaussCurvature and, for an exact refold, the principal
-// curvatures (updatePrincipalCurvatures). Does nothing without a mesh. Returns false when a
+// curvatures (updatePrincipalCurvatures), and the folds' meetings (measureFoldMeetings into
+// patch.foldMeetings). Does nothing without a mesh. Returns false when a
 // deformation step failed (its message printed); true otherwise.
 bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
                  RefoldAccuracy accuracy = RefoldAccuracy::Exact);

@@ -58,7 +58,16 @@ FoldCoordinate coordinateAt(const std::vector<FoldSegment>& segments, const std:
   return c;
 }
 
+double sigmaOfWidth(double width) { return width < 1e-6 ? 0.0 : width / kFoldWidthInSigmas; }
+
 }  // namespace
+
+double foldSigma(const SheetPatch& patch, int foldId) {
+  if (!patch.mesh || foldId < 0 || foldId >= static_cast<int>(patch.mesh->foldWidthFactors.size())) return 0;
+  if (foldProfileCurrent(patch) && foldId < static_cast<int>(patch.foldProfile.sigma.size()))
+    return patch.foldProfile.sigma[foldId];
+  return sigmaOfWidth(patch.mesh->foldWidthFactors[foldId]);
+}
 
 double foldPotential(double across, double sigma) {
   if (sigma > 0) return 0.5 * std::erfc(-across / (sigma * std::numbers::sqrt2));
@@ -98,8 +107,7 @@ void buildFoldProfile(SheetPatch& patch) {
   std::vector<int> endOf(vertices, -1);
   std::vector<int> lineCount;
   for (size_t j = 0; j < folds; ++j) {
-    const double width = mesh.foldWidthFactors[j];
-    const double sigma = width < 1e-6 ? 0.0 : width / kFoldWidthInSigmas;
+    const double sigma = sigmaOfWidth(mesh.foldWidthFactors[j]);
     profile.sigma[j] = sigma;
     const std::vector<FoldSegment> segments = foldSegments(patch, static_cast<int>(j));
     if (segments.empty()) continue;

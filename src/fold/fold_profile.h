@@ -20,6 +20,8 @@ inline constexpr double kFoldWidthInSigmas = 3;
 inline constexpr double kFoldReachInSigmas = 8;
 // A signed distance this small is on the line.
 inline constexpr double kOnFoldLine = 1e-12;
+// Φ(-4) is 3e-5: the measures of folded sheets take a fold's turning as done 4 σ from its line.
+inline constexpr double kMeasureReachInSigmas = 4;
 
 // One fold's coordinates at one vertex.
 struct FoldCoordinate {
@@ -52,6 +54,10 @@ void buildFoldProfile(SheetPatch& patch);
 
 // Whether patch.foldProfile was built for the mesh's current vertex count and fold widths.
 bool foldProfileCurrent(const SheetPatch& patch);
+
+// Fold `foldId`'s σ: the profile's when it is current, else a third of its width factor (0 below
+// 1e-6: sharp). 0 for a fold id the mesh does not have.
+double foldSigma(const SheetPatch& patch, int foldId);
 
 // The share of a fold's turning reached at signed distance `across`: Φ(across / sigma), or for
 // sigma 0 a step with 1/2 on the line.

@@ -90,6 +90,35 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
   }
 }
 
+// The side of a sharp fold just off an end of an edge: the end's own side, or where the edge runs
+// from an end on the line, the other end's (the line itself when both are on it).
+double sideOffEnd(double across, double acrossOther) {
+  return foldPotential(std::abs(across) > kOnFoldLine ? across : acrossOther, 0);
+}
+
+// The turning along an edge in the order it happens: the steps of sharp folds at an end on their
+// line (the end holds half the step, the edge's inside the side it runs into), everything else in
+// between. Composed in this order turnings of different folds stay exact where an edge joins two
+// fold lines at a crossing; one exponential of their sum would not close around it.
+struct EdgeSteps {
+  Vec3 atA = Vec3::Zero(), between = Vec3::Zero(), atB = Vec3::Zero();
+};
+
+EdgeSteps edgeSteps(const std::vector<EdgeFold>& folds) {
+  EdgeSteps steps;
+  for (const EdgeFold& f : folds) {
+    if (f.sigma > 0) {
+      steps.between += f.weight * (f.startB - f.startA) * f.axis;
+      continue;
+    }
+    const double nearA = sideOffEnd(f.acrossA, f.acrossB), nearB = sideOffEnd(f.acrossB, f.acrossA);
+    steps.atA += f.weight * (nearA - f.startA) * f.axis;
+    steps.between += f.weight * (nearB - nearA) * f.axis;
+    steps.atB += f.weight * (f.startB - nearB) * f.axis;
+  }
+  return steps;
+}
+
 // v turned by exp([omega]x).
 Vec3 turnedBy(const Vec3& omega, const Vec3& v) {
   const double angle = omega.norm();
@@ -163,9 +192,8 @@ void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) 
 
   foldsOfEdge(patch, a, b, scratch.folds);
   const std::vector<EdgeFold>& folds = scratch.folds;
-  Vec3 turn = Vec3::Zero();
-  for (const EdgeFold& f : folds) turn += f.weight * (f.startB - f.startA) * f.axis;
-  const Mat3 E = rotationOf(turn);
+  const EdgeSteps steps = edgeSteps(folds);
+  const Mat3 E = rotationOf(steps.atA) * rotationOf(steps.between) * rotationOf(steps.atB);
   storeRotation(E * baseAB, patch.relativeRotations[h.idx()]);
   storeRotation(E.transpose() * baseAB.transpose(), patch.relativeRotations[o.idx()]);
   const bool turns = std::any_of(folds.begin(), folds.end(), [](const EdgeFold& f) { return f.weight != 0; });
@@ -186,9 +214,10 @@ void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) 
         fromA += f.weight * (share - f.startA) * f.axis;
         fromB += f.weight * (share - f.startB) * f.axis;
       }
-      sumA += length * kWeights[q] * turnedBy(fromA, restA);
+      // Inside the edge the sharp steps at a are taken and those at b are not.
+      sumA += length * kWeights[q] * turnedBy(steps.atA, turnedBy(Vec3(fromA - steps.atA), restA));
       // b's own frame sees the axes as a's does: the turning is about the fold directions alone.
-      sumB += length * kWeights[q] * turnedBy(fromB, restB);
+      sumB += length * kWeights[q] * turnedBy(Vec3(-steps.atB), turnedBy(Vec3(fromB + steps.atB), restB));
     }
   }
   patch.localEdgeVectors[h.idx()] = sumA;
@@ -230,7 +259,9 @@ std::array<double, 9> profileSectorRotation(const SheetPatch& patch, int vertex,
   foldsOfEdge(patch, vertex, bk, alongCurrent);
   foldsOfEdge(patch, vertex, bn, alongNext);
   const FoldProfile& profile = patch.foldProfile;
-  Vec3 turn = Vec3::Zero();
+  // As along an edge: the step of a fold whose line the current halfedge runs along comes first,
+  // that of one along the next halfedge last.
+  Vec3 atCurrent = Vec3::Zero(), between = Vec3::Zero(), atNext = Vec3::Zero();
   for (int i = profile.start[vertex]; i < profile.start[vertex + 1]; ++i) {
     const FoldCoordinate& c = profile.entries[i];
     const double sigma = profile.sigma[c.fold];
@@ -248,9 +279,11 @@ std::array<double, 9> profileSectorRotation(const SheetPatch& patch, int vertex,
       return foldPotential(c.across, sigma);
     };
     const Vec3 axis(c.direction.x(), c.direction.y(), 0);
-    turn += angle * fade * (share(alongNext) - share(alongCurrent)) * axis;
+    const double fromShare = share(alongCurrent), toShare = share(alongNext);
+    Vec3& turn = fromShare == 0.5 ? atCurrent : toShare == 0.5 ? atNext : between;
+    turn += angle * fade * (toShare - fromShare) * axis;
   }
-  storeRotation(rotationOf(turn), out);
+  storeRotation(rotationOf(atCurrent) * rotationOf(between) * rotationOf(atNext), out);
   return out;
 }
 

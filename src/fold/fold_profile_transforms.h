@@ -1,9 +1,11 @@
 #pragma once
 // Fold transforms from the folds' turning profiles ("true fold angle"): across every sheet edge the
 // relative rotation is the rotation about the fold directions alone by the turning the profiles
-// give between its ends, one exponential of the summed turnings, and each edge's target vector is
+// give between its ends, one exponential of the summed turnings, after the steps of sharp folds
+// whose line the edge leaves and before those whose line it reaches; each edge's target vector is
 // its rest vector carried along the profiles, integrated over the edge. A single straight fold is
-// then exact on any mesh, and everything is smooth in the angles.
+// then exact on any mesh, so are sharp folds meeting at a rigidly foldable vertex, and everything
+// is smooth in the angles.
 
 #include <array>
 

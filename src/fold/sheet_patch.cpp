@@ -53,6 +53,7 @@ void SheetPatch::setupFromMesh() {
   copyPositions.clear();
   sectorLinks.clear();
   sectorRotations.clear();
+  foldMeetings.clear();
   halfedgeOwner.clear();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fold/field_lic.h"
+#include "fold/fold_meetings.h"
 #include "fold/fold_profile.h"
 #include "fold/foldlet_sum.h"
 #include "fold/streamlines.h"
@@ -118,15 +119,16 @@ class SheetPatch {
   std::vector<Vec3> copyPositions;               // per copy (copy id - vertex count)
   std::vector<std::vector<bool>> sectorLinks;    // per crossing vertex: per outgoing halfedge, linked to the next
   std::vector<std::vector<std::array<double, 9>>> sectorRotations;  // per crossing vertex, per outgoing halfedge
-  std::vector<int> halfedgeOwner;        // per halfedge: the vertex or copy whose variables its from-end uses
-  PhasedCholeskySolver frameSolver;      // frame normal matrix, analysed once per layout
-  LinearSolver positionSolver;           // position normal matrix
-  NormalMatrixBuilder frameSystem;       // structure of the frame normal matrix, kept while the layout stays
-  NormalMatrixBuilder positionSystem;    // the same for the position normal matrix
-  LeastSquaresRows frameRows;            // the last frame equations; kept for their storage
-  LeastSquaresRows positionRows;         // the same for the positions
-  Eigen::MatrixXd frameSolution;         // the last solved frame unknowns, x, y and z: a drag's next start
-  Eigen::MatrixXd earlierFrameSolution;  // the one before, to extrapolate from
+  std::vector<FoldMeeting> foldMeetings;  // where folds meet, as the last deformPatch found them (measureFoldMeetings)
+  std::vector<int> halfedgeOwner;         // per halfedge: the vertex or copy whose variables its from-end uses
+  PhasedCholeskySolver frameSolver;       // frame normal matrix, analysed once per layout
+  LinearSolver positionSolver;            // position normal matrix
+  NormalMatrixBuilder frameSystem;        // structure of the frame normal matrix, kept while the layout stays
+  NormalMatrixBuilder positionSystem;     // the same for the position normal matrix
+  LeastSquaresRows frameRows;             // the last frame equations; kept for their storage
+  LeastSquaresRows positionRows;          // the same for the positions
+  Eigen::MatrixXd frameSolution;          // the last solved frame unknowns, x, y and z: a drag's next start
+  Eigen::MatrixXd earlierFrameSolution;   // the one before, to extrapolate from
 
   // Shape-matching simulation.
   std::vector<Vec3> simPositions;    // per vertex

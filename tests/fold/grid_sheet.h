@@ -5,13 +5,17 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "fold/fold_width_angle.h"
 #include "fold/sheet_patch.h"
+#include "mesh/apply_base.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/triangulation_result.h"
+#include "numerics/angles.h"
 #include "params/sheet_params.h"
 
 namespace corvane::testing {
@@ -99,6 +103,70 @@ struct GridSheet {
         patch(std::make_unique<SheetPatch>(mesh.get())) {
     patch->foldAngles = std::move(angles);
   }
+  std::unique_ptr<CSheetMesh> mesh;
+  std::unique_ptr<SheetPatch> patch;
+};
+
+// A hexagon of the triangular lattice of unit edges, `rings` edges from its centre (the origin) to
+// each side, with one fold per ray: fold k a chain of lattice points from the centre to the border
+// in the direction at rays[k]·60°.
+//
+//        . . . .
+//       . . \ . .
+//      . . . o---.     rays {0, 1, 3, 5}: folds at 0°, 60°, 180° and 300°
+//       . . / . .
+//        . . . .
+inline TriangulationResult latticeHexagon(int rings, const std::vector<int>& rays) {
+  TriangulationResult t;
+  std::vector<std::vector<int>> index(2 * rings + 1, std::vector<int>(2 * rings + 1, -1));
+  auto inside = [rings](int i, int j) { return std::max({std::abs(i), std::abs(j), std::abs(i + j)}) <= rings; };
+  for (int j = -rings; j <= rings; ++j)
+    for (int i = -rings; i <= rings; ++i) {
+      if (!inside(i, j)) continue;
+      index[i + rings][j + rings] = static_cast<int>(t.points.size());
+      t.points.push_back(Vec2(i + 0.5 * j, std::sqrt(3.0) / 2 * j));
+      t.pointMarkers.push_back(0);
+    }
+  auto at = [&](int i, int j) { return inside(i, j) ? index[i + rings][j + rings] : -1; };
+  for (int j = -rings; j <= rings; ++j)
+    for (int i = -rings; i <= rings; ++i) {
+      const int a = at(i, j), b = at(i + 1, j), c = at(i, j + 1), d = at(i + 1, j + 1);
+      if (a >= 0 && b >= 0 && c >= 0) t.triangles.push_back({a, b, c});
+      if (b >= 0 && d >= 0 && c >= 0) t.triangles.push_back({b, d, c});
+    }
+  const int steps[6][2] = {{1, 0}, {0, 1}, {-1, 1}, {-1, 0}, {0, -1}, {1, -1}};
+  for (size_t f = 0; f < rays.size(); ++f)
+    for (int k = 0; k < rings; ++k) {
+      const int* s = steps[rays[f]];
+      t.segments.push_back({at(k * s[0], k * s[1]), at((k + 1) * s[0], (k + 1) * s[1])});
+      t.segmentMarkers.push_back(kFoldMarkerBase + static_cast<int>(f));
+    }
+  return t;
+}
+
+// The fold angles, in degrees and fold order, that make latticeHexagon(rings, {0, 1, 3, 5}) a
+// rigidly foldable degree-4 vertex (sector angles 60°, 120°, 120°, 60°): 90° and -90° for the folds
+// at 0° and 180°, -2 atan 2 = -126.87° for the two others, so that the rotations about the folds
+// compose to the identity round the vertex.
+inline std::vector<double> rigidDegreeFourDegrees() {
+  const double oblique = -2 * std::atan(2.0) * 180 / std::numbers::pi;
+  return {90, oblique, -90, oblique};
+}
+
+// A sheet on a flat base whose folds take the given angles in degrees and one width.
+struct FoldedPanel {
+  FoldedPanel(const TriangulationResult& triangulation, double spacing, std::vector<double> degrees, double width)
+      : mesh(std::make_unique<CSheetMesh>(triangulation, spacing, gridParams())),
+        patch(std::make_unique<SheetPatch>(mesh.get())) {
+    applyBase(*mesh);
+    for (double& d : degrees) d *= kDegree;
+    patch->foldAngles = degrees;
+    for (size_t j = 0; j < degrees.size(); ++j) setFoldWidthAngle(*patch, static_cast<int>(j), width, degrees[j]);
+  }
+  // A jittered panel whose folds run up it left to right.
+  FoldedPanel(double panelWidth, double height, double spacing, std::vector<double> degrees, double width)
+      : FoldedPanel(jitteredPanel(panelWidth, height, spacing, static_cast<int>(degrees.size())), spacing, degrees,
+                    width) {}
   std::unique_ptr<CSheetMesh> mesh;
   std::unique_ptr<SheetPatch> patch;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -25,7 +26,7 @@ inline Vec3 faceNormal(const CSheetMesh& mesh, OpenMesh::FaceHandle f) {
 
 // The common normal of the faces whose corners all satisfy `inside` (on their rest uv); fails the
 // test when those faces are not coplanar.
-inline Vec3 sideNormal(const CSheetMesh& mesh, bool (*inside)(const Vec2&)) {
+inline Vec3 sideNormal(const CSheetMesh& mesh, const std::function<bool(const Vec2&)>& inside) {
   Vec3 first = Vec3::Zero();
   double widest = 0;
   for (auto f : mesh.faces()) {

@@ -10,6 +10,7 @@
 #include "fold/deformation.h"
 #include "fold/fold_band_profile.h"
 #include "fold/fold_field_setup.h"
+#include "fold/fold_turning.h"
 #include "fold/fold_width_angle.h"
 #include "grid_sheet.h"
 #include "mesh/apply_base.h"
@@ -23,21 +24,6 @@ namespace corvane {
 namespace {
 
 using namespace testing;
-
-// A jittered panel whose folds (left to right) take the given angles in degrees and one width, flat base.
-struct FoldedPanel {
-  FoldedPanel(double panelWidth, double height, double spacing, std::vector<double> degrees, double width)
-      : mesh(std::make_unique<CSheetMesh>(jitteredPanel(panelWidth, height, spacing, static_cast<int>(degrees.size())),
-                                          spacing, gridParams())),
-        patch(std::make_unique<SheetPatch>(mesh.get())) {
-    applyBase(*mesh);
-    for (double& d : degrees) d *= kDegree;
-    patch->foldAngles = degrees;
-    for (size_t j = 0; j < degrees.size(); ++j) setFoldWidthAngle(*patch, static_cast<int>(j), width, degrees[j]);
-  }
-  std::unique_ptr<CSheetMesh> mesh;
-  std::unique_ptr<SheetPatch> patch;
-};
 
 class TrueFoldAngle : public ::testing::TestWithParam<double> {};
 
@@ -115,6 +101,44 @@ TEST(TrueFoldAngle, BandSharesOfARowAddUpToTheProfileOverTheBand) {
     double row = 0;
     for (int c = 0; c < 13; ++c) row += sheet.patch->foldAngle[r * 13 + c];
     EXPECT_NEAR(row, expected, 1e-9) << "row " << r;
+  }
+}
+
+// Whether a flat point lies in the sector from `low` to `high` degrees about the origin, its
+// bounding rays and the origin included.
+bool inSector(const Vec2& p, double low, double high) {
+  if (p.norm() < 1e-9) return true;
+  double a = std::atan2(p.y(), p.x()) / kDegree;
+  if (a < -1e-6) a += 360;
+  return (a >= low - 1e-6 && a <= high + 1e-6) || (high == 360 && a <= 1e-6);
+}
+
+// Sharp folds meeting at a rigidly foldable degree-4 vertex fold without stretching: every sector
+// stays flat, each pair of neighbouring sectors meets at its fold's angle and every fold turns by
+// its own angle all along. The edges of the crossing's one-ring that join two fold lines must take
+// one fold's step after the other's.
+TEST(TrueFoldAngle, SharpFoldsAtARigidlyFoldableVertexFoldExactly) {
+  ConsoleCapture capture;
+  const std::vector<double> degrees = rigidDegreeFourDegrees();
+  FoldedPanel hexagon(latticeHexagon(6, {0, 1, 3, 5}), 1.0, degrees, 0);
+  ASSERT_TRUE(deformPatch(*hexagon.patch, gridParams(), true)) << capture.all();
+  const CSheetMesh& mesh = *hexagon.mesh;
+  const double sectors[4][2] = {{0, 60}, {60, 180}, {180, 300}, {300, 360}};
+  std::vector<Vec3> normals;
+  for (const auto& s : sectors) {
+    SCOPED_TRACE(::testing::Message() << "sector " << s[0] << ".." << s[1]);
+    normals.push_back(sideNormal(mesh, [&s](const Vec2& p) { return inSector(p, s[0], s[1]); }));
+  }
+  for (int k = 0; k < 4; ++k)
+    EXPECT_NEAR(angleBetween(normals[k], normals[(k + 1) % 4]) / kDegree, std::abs(degrees[(k + 1) % 4]), 1e-6)
+        << "between sectors " << k << " and " << (k + 1) % 4;
+  expectEdgeLengthsPreserved(mesh, 1e-6);
+  for (int fold = 0; fold < 4; ++fold) {
+    SCOPED_TRACE(fold);
+    FoldTurning turning;
+    ASSERT_TRUE(measureFoldTurning(*hexagon.patch, fold, turning));
+    EXPECT_NEAR(turning.min / kDegree, degrees[fold], 0.01);
+    EXPECT_NEAR(turning.max / kDegree, degrees[fold], 0.01);
   }
 }
 
