@@ -63,12 +63,7 @@ struct CrossedSquare {
   }
 
   Workbench wb;
-  SketchView view = [] {
-    SketchView v;
-    v.toDesign = testing::toDesignUnits;
-    v.toWindow = [](const Vec2& d) { return toPixels(d); };
-    return v;
-  }();
+  SketchView view = testing::coordinateView();
   bool built = true;
 };
 

@@ -36,6 +36,14 @@ struct ViewLog {
   std::vector<std::tuple<bool, double, double>> sliders;  // (shown, angle, width) per call
 };
 
+// A view with only the two coordinate hooks: for tests that fold designs and draw nothing.
+inline SketchView coordinateView() {
+  SketchView view;
+  view.toDesign = [](const Vec2& w) { return toDesignUnits(w); };
+  view.toWindow = [](const Vec2& d) { return toPixels(d); };
+  return view;
+}
+
 inline SketchView recordingView(RenderOptions& options, ViewLog& log) {
   SketchView view;
   view.toDesign = [](const Vec2& w) { return toDesignUnits(w); };
