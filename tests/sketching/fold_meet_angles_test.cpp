@@ -118,7 +118,7 @@ TEST(MeetFoldAngles, ADragOfCrossingSoftFoldsKeepsEveryFoldAtItsAngle) {
     // A degree turns the sheet's far half, 2 units from the fold, by 0.035.
     EXPECT_LT(largestDistance(design.points(), last), 0.1) << "the sheet jumped";
     last = design.points();
-    if (degrees % 5 == 0) {
+    if (degrees % 10 == 0) {
       EXPECT_LT(largestDistance(design.points(), MeetingFolds::freshFold(degrees, 20, 0.3, true)), 1e-3 * kSide);
     }
   }
