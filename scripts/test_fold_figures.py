@@ -10,6 +10,7 @@ import json
 import math
 import os
 import random
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -315,6 +316,32 @@ class NumericsTest(unittest.TestCase):
                     flipped = tuple(-a for a in axis)
                     expected = -deg if deg != 180 else 180
                     self.assertAlmostEqual(math.degrees(ff.angle_about(R, flipped)), expected, places=7)
+
+
+@unittest.skipUnless(os.environ.get("CORVANE_CLI"), "CORVANE_CLI names no corvane-cli to fold with")
+class CorvaneFoldsTest(unittest.TestCase):
+    """Corvane's own folds, measured from its exported files: a straight soft fold across a meshed
+    panel, oblique to the panel's sides, is the ideal fold to the precision of the OBJ's digits."""
+
+    def fold_and_measure(self, angle, width, stroke):
+        files = Files(self)
+        obj = os.path.join(files.dir.name, "panel.obj")
+        project = os.path.join(files.dir.name, "panel", "panel.xml")
+        steps = ["--set", "mesh reso=0.15", "--patch=0,0 4,0 4,3 0,3",
+                 "--fold=%g %g %s" % (angle, width, " ".join("%g,%g" % p for p in stroke)),
+                 "Export2Obj=" + obj, "Save Shapes=" + project, "-q"]
+        run = subprocess.run([os.path.abspath(os.environ["CORVANE_CLI"])] + steps, capture_output=True, text=True, cwd=files.dir.name)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return ff.measure(obj, ff.read_project(project), ideal=(angle, width), line=stroke[0] + stroke[-1])
+
+    def test_an_oblique_soft_fold_is_the_ideal_fold(self):
+        for angle, width in ((90, 0.3), (-150, 0.1), (30, 0.5)):
+            with self.subTest(angle=angle, width=width):
+                result = self.fold_and_measure(angle, width, [(0.5, -0.5), (3.5, 3.5)])
+                fold = result["folds"][0]
+                self.assertGreater(fold["samples"], 10)
+                self.assertAlmostEqual(fold["median"], angle, delta=0.5)
+                self.assertLess(result["ideal"]["max"], 1e-4)
 
 
 if __name__ == "__main__":

@@ -17,11 +17,11 @@ class SheetPatch;
 // there is no mesh or seed or the factorisation fails.
 bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
-// Positions of every vertex and copy (the seed's stays fixed) whose edges match the mean of the
+// Positions of every vertex and copy (the seed at its base position) whose edges match the mean of the
 // two folded edge vectors carried by the solved frames; links keep the pieces of a crossing
-// together. Writes the mesh's points (the seed's at its base position) and copyPositions; sets
-// positionFactorised. Returns false with a message, leaving the points unchanged, when there is no
-// mesh or seed or the factorisation fails.
+// together. Writes the mesh's points and copyPositions; sets positionFactorised. Returns false
+// with a message, leaving the points unchanged, when there is no mesh or seed or the
+// factorisation fails.
 bool solvePositions(SheetPatch& patch);
 
 }  // namespace corvane

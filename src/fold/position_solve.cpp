@@ -77,7 +77,6 @@ bool solvePositions(SheetPatch& patch) {
     const int c = renumbered[rawColumn];
     return c < freeCount ? Vec3(solution.row(c).transpose()) : seedPoint;
   };
-  // The seed is written too: on a crossing its point is averaged with its pieces' afterwards.
   for (int v = 0; v < vertices; ++v) {
     const Vec3 p = value(patch.positionIndex[v]);
     mesh.set_point(mesh.vertex_handle(v), OpenMesh::Vec3d(p.x(), p.y(), p.z()));

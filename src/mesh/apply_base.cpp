@@ -45,6 +45,7 @@ bool applyBase(CSheetMesh& mesh) {
     updateBaseFrames(mesh);
   }
   findBaseSeams(mesh);
+  if (!mesh.flatBase) shareSeamFrames(mesh);
   return ok;
 }
 

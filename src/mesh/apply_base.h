@@ -26,5 +26,9 @@ void updateBaseFrames(CSheetMesh& mesh);
 // seamPartner and the seam entries of sewPairs from basePos; the matching tolerance is
 // (reso x 0.01)^2 on squared distances. Pairs are only searched when the base is not flat.
 void findBaseSeams(CSheetMesh& mesh);
+// Both vertices of every Same Frame sew pair take one frame, made from the sum of their two: a
+// vertex on a seam of the base sees the faces of one side only, and two one-sided frames held
+// together by the seam would twist the sheet wrapped round it.
+void shareSeamFrames(CSheetMesh& mesh);
 
 }  // namespace corvane

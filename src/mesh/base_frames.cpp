@@ -9,6 +9,25 @@
 
 namespace corvane {
 
+namespace {
+
+// The frame of v from summed tangents and normal: the normal normalised, the tangents made
+// perpendicular to it and to each other about their bisector.
+void setBaseFrame(CSheetMesh& mesh, OpenMesh::VertexHandle v, const Vec3& sumU, const Vec3& sumV, const Vec3& sumN) {
+  const double halfRoot = 0.7071067811865476;
+  const Vec3 normal = normalizedOrZero(sumN);
+  Vec3 u = normalizedOrZero(sumU), w = normalizedOrZero(sumV);
+  u = normalizedOrZero(u - u.dot(normal) * normal);
+  w = normalizedOrZero(w - w.dot(normal) * normal);
+  const Vec3 s = normalizedOrZero(u + w), e = normalizedOrZero(u - w);
+  mesh.baseU(v) = (s + e) * halfRoot;
+  mesh.baseV(v) = (s - e) * halfRoot;
+  mesh.baseNormal(v) = normal;
+  mesh.set_normal(v, CSheetMesh::Normal(normal.x(), normal.y(), normal.z()));
+}
+
+}  // namespace
+
 void updateBaseFrames(CSheetMesh& mesh) {
   const size_t n = mesh.n_vertices();
   std::vector<Vec3> sumU(n, Vec3::Zero()), sumV(n, Vec3::Zero()), sumN(n, Vec3::Zero());
@@ -31,18 +50,17 @@ void updateBaseFrames(CSheetMesh& mesh) {
       sumN[v.idx()] += fn;
     }
   }
-  const double halfRoot = 0.7071067811865476;
-  for (OpenMesh::VertexHandle v : mesh.vertices()) {
-    const Vec3 normal = normalizedOrZero(sumN[v.idx()]);
-    Vec3 u = normalizedOrZero(sumU[v.idx()]), w = normalizedOrZero(sumV[v.idx()]);
-    u = normalizedOrZero(u - u.dot(normal) * normal);
-    w = normalizedOrZero(w - w.dot(normal) * normal);
-    // Keep the bisector of u and w and make them perpendicular.
-    const Vec3 s = normalizedOrZero(u + w), e = normalizedOrZero(u - w);
-    mesh.baseU(v) = (s + e) * halfRoot;
-    mesh.baseV(v) = (s - e) * halfRoot;
-    mesh.baseNormal(v) = normal;
-    mesh.set_normal(v, CSheetMesh::Normal(normal.x(), normal.y(), normal.z()));
+  for (OpenMesh::VertexHandle v : mesh.vertices()) setBaseFrame(mesh, v, sumU[v.idx()], sumV[v.idx()], sumN[v.idx()]);
+}
+
+void shareSeamFrames(CSheetMesh& mesh) {
+  for (const SewPair& pair : mesh.sewPairs) {
+    if (pair.mode != kSameFrameSewMode) continue;
+    const auto a = mesh.vertex_handle(pair.a), b = mesh.vertex_handle(pair.b);
+    const Vec3 u = mesh.baseU(a) + mesh.baseU(b), w = mesh.baseV(a) + mesh.baseV(b);
+    const Vec3 n = mesh.baseNormal(a) + mesh.baseNormal(b);
+    setBaseFrame(mesh, a, u, w, n);
+    setBaseFrame(mesh, b, u, w, n);
   }
 }
 

@@ -14,7 +14,6 @@ namespace corvane {
 namespace {
 
 constexpr int kFreeMode = 0;
-constexpr int kSameFrameMode = 3;
 constexpr double kSameFrameDot = 0.75;
 
 struct BoundaryHalfedge {
@@ -25,7 +24,7 @@ struct BoundaryHalfedge {
 int sewMode(const CSheetMesh& mesh, OpenMesh::VertexHandle p, OpenMesh::VertexHandle q) {
   const bool sameFrame =
       mesh.baseNormal(p).dot(mesh.baseNormal(q)) > kSameFrameDot && mesh.baseU(p).dot(mesh.baseU(q)) > kSameFrameDot;
-  return sameFrame ? kSameFrameMode : kFreeMode;
+  return sameFrame ? kSameFrameSewMode : kFreeMode;
 }
 
 }  // namespace

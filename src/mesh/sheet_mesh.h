@@ -45,10 +45,13 @@ class MeshModel : public SheetKernel {
 
 // Two vertices sewn together inside one sheet; mode as the SewMode choices (0 Free, 1 Same
 // Normal, 2 Oppo Normal, 3 Same Frame).
+// The sew mode in which two vertices share their position and their whole frame.
+inline constexpr int kSameFrameSewMode = 3;
+
 struct SewPair {
   int a = -1;
   int b = -1;
-  int mode = 0;
+  int mode = 0;  // 0 Free, 1 Same Normal, 2 Oppo Normal, kSameFrameSewMode
   bool operator==(const SewPair&) const = default;
 };
 

@@ -60,6 +60,35 @@ TEST(BaseGeometry, PouchRestsOnTheCylinderWithItsSidesSewn) {
   EXPECT_EQ(partnered, 2 * (leftBoundary - 1));
 }
 
+// A sheet without folds lies on its base: the pouch, wrapped round a cylinder that it covers
+// without stretching, folds onto the base it was placed on, edge for edge, and folding again
+// leaves it there.
+TEST(BaseGeometry, PouchWithoutFoldsLiesOnItsBase) {
+  Workbench wb;
+  ASSERT_TRUE(loadQuiet(wb, kPouch));
+  CSheetMesh& mesh = *wb.scene->meshes[0];
+  ASSERT_TRUE(wb.scene->folds[0].empty());
+  constexpr double kSize = 6;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    double farthest = 0, stretch = 0;
+    for (OpenMesh::VertexHandle v : mesh.vertices()) {
+      const auto& p = mesh.point(v);
+      farthest = std::max(farthest, (Vec3(p[0], p[1], p[2]) - mesh.basePos(v)).norm());
+    }
+    for (auto e : mesh.edges()) {
+      const auto h = mesh.halfedge_handle(e, 0);
+      const auto a = mesh.from_vertex_handle(h), b = mesh.to_vertex_handle(h);
+      const double base = (mesh.basePos(b) - mesh.basePos(a)).norm();
+      stretch = std::max(stretch, std::abs((mesh.point(b) - mesh.point(a)).norm() - base) / base);
+    }
+    EXPECT_LT(farthest, 1e-3 * kSize);
+    EXPECT_LT(stretch, 1e-3);
+    ConsoleCapture quiet;
+    ASSERT_TRUE(findCommand("doDeform")->run(wb, ""));
+  }
+}
+
 TEST(BaseGeometry, SavedProjectKeepsItsBaseGrid) {
   Workbench wb;
   ASSERT_TRUE(loadQuiet(wb, kPouch));

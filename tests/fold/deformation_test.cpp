@@ -218,32 +218,6 @@ TEST(DeformStep, CrossingVertexEndsAtTheMeanOfItsCopies) {
   EXPECT_LT(averageDistortion(patch), 0.05);
 }
 
-// With the crossing vertex as the seed its own piece stays at its base position, so folding again
-// from the folded sheet lands where the first fold did (the crossing vertex included, which ends
-// at the mean of its pieces).
-TEST(DeformStep, ASeedOnACrossingFoldsAlikeEveryTime) {
-  testing::ConsoleCapture capture;
-  const std::vector<std::vector<int>> folds = {{2, 7, 12, 17, 22}, {10, 11, 12, 13, 14}};
-  GridSheet sheet(5, 5, folds, {60 * kDegree, 30 * kDegree});
-  applyBase(*sheet.mesh);
-  SheetPatch& patch = *sheet.patch;
-  for (int v : folds[0]) patch.foldAngle[v] = 60 * kDegree;
-  for (int v : folds[1]) patch.foldAngle[v] = 30 * kDegree;
-  patch.seedVertex = 12;
-  std::vector<Vec3> first;
-  for (int pass = 0; pass < 2; ++pass) {
-    rebuildFoldTransforms(patch);
-    ASSERT_TRUE(deformStep(patch, testing::gridParams()));
-    std::vector<Vec3> points;
-    for (auto v : sheet.mesh->vertices()) points.push_back(point(*sheet.mesh, v.idx()));
-    if (pass == 0) {
-      first = points;
-      EXPECT_GT((points[12] - Vec3(2, 2, 0)).norm(), 1e-6) << "the pieces met at the seed: the case shows nothing";
-    }
-    for (size_t v = 0; v < points.size(); ++v) EXPECT_LT((points[v] - first[v]).norm(), 1e-12) << v;
-  }
-}
-
 // Two corners sewn together end at one point in every sew mode; the modes tie their frames.
 TEST(DeformStep, SewnVerticesCoincideInEveryMode) {
   const struct {

@@ -58,6 +58,20 @@ INSTANTIATE_TEST_SUITE_P(Angles, TrueFoldAngle, ::testing::Values(30.0, 90.0, 15
   return (info.param < 0 ? "minus" : "deg") + std::to_string(static_cast<int>(std::abs(info.param)));
 });
 
+// Extra iterations diffuse the fold field, but a soft fold keeps its angle and its shape through them.
+TEST(TrueFoldAngle, ExtraIterationsKeepTheFoldAngle) {
+  ConsoleCapture capture;
+  FoldedPanel panel(2.4, 1.2, 0.1, {90}, 0.3);
+  SheetParams params = gridParams();
+  params.extraIter = 2;
+  ASSERT_TRUE(deformPatch(*panel.patch, params, true));
+  EXPECT_NEAR(sideAngleDegrees(*panel.mesh, 1.2, 0.6), 90, 1.0);
+  const IdealFold ideal(Vec2(1.2, 0), Vec2(0, 1), 90 * kDegree, 0.1);
+  std::vector<Vec3> expected;
+  for (auto v : panel.mesh->vertices()) expected.push_back(ideal(panel.mesh->uv(v)));
+  EXPECT_LT(rigidFitDistance(foldedPoints(*panel.mesh), expected), 1e-6);
+}
+
 // Two soft folds of different angles on one panel: each pair of neighbouring flat pieces meets at
 // its own fold's angle.
 TEST(TrueFoldAngle, EachFoldOfAPanelTurnsByItsOwnAngle) {

@@ -48,7 +48,7 @@ struct SoftPanel {
   std::vector<Vec3> points() const { return testing::foldedPoints(*wb.scene->meshes[0]); }
 
   Workbench wb;
-  SketchView view = testing::coordinateView();
+  SketchView view = testing::pixelView();
   bool built = true;
 };
 

@@ -63,7 +63,7 @@ struct CrossedSquare {
   }
 
   Workbench wb;
-  SketchView view = testing::coordinateView();
+  SketchView view = testing::pixelView();
   bool built = true;
 };
 

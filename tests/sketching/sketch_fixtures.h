@@ -28,6 +28,14 @@ inline Polyline toPixels(const Polyline& design) {
   return window;
 }
 
+// A view of 100 pixels per design unit with nothing to redraw.
+inline SketchView pixelView() {
+  SketchView view;
+  view.toDesign = toDesignUnits;
+  view.toWindow = [](const Vec2& d) { return toPixels(d); };
+  return view;
+}
+
 // What the operations asked of the view.
 struct ViewLog {
   int redraws = 0;
@@ -35,14 +43,6 @@ struct ViewLog {
   int textureRenders = 0;
   std::vector<std::tuple<bool, double, double>> sliders;  // (shown, angle, width) per call
 };
-
-// A view with only the two coordinate hooks: for tests that fold designs and draw nothing.
-inline SketchView coordinateView() {
-  SketchView view;
-  view.toDesign = [](const Vec2& w) { return toDesignUnits(w); };
-  view.toWindow = [](const Vec2& d) { return toPixels(d); };
-  return view;
-}
 
 inline SketchView recordingView(RenderOptions& options, ViewLog& log) {
   SketchView view;
