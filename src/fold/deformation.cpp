@@ -7,6 +7,7 @@
 #include "fold/distortion.h"
 #include "fold/fold_field_setup.h"
 #include "fold/fold_kinematics.h"
+#include "fold/fold_meet_angles.h"
 #include "fold/fold_meetings.h"
 #include "fold/fold_transforms.h"
 #include "fold/shape_matching.h"
@@ -78,10 +79,12 @@ bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
   if (!patch.mesh) return true;
   CSheetMesh& mesh = *patch.mesh;
   patch.seedVertex = mesh.centerVertex;
+  prepareMeetScales(patch, params);
   setupFoldField(patch, params, rebuildInfluence, accuracy);
   bool everyStep = true;
   for (int k = 0;; ++k) {
-    const bool deformed = deformStep(patch, params, accuracy);
+    bool deformed = deformStep(patch, params, accuracy);
+    if (k == 0 && deformed) deformed = meetFoldAngles(patch, params, accuracy);
     everyStep = everyStep && deformed;
     if (k >= params.extraIter) break;
     buildDiffusionStencil(patch);

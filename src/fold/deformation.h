@@ -20,7 +20,8 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 // (rebuilding the influence regions when `rebuildInfluence` is set), then params.extraIter + 1
 // deformation steps with an angle diffusion and a fold-transform rebuild between them (with
 // params.trueFoldAngle the folds' turning profiles, not the diffused angles, give the fold
-// transforms, so every step folds alike); finally face, split and vertex
+// transforms, so every step folds alike; with params.meetFoldAngles the first step is followed by
+// the joint solve of the scales of folds that meet, meetFoldAngles); finally face, split and vertex
 // normals, averageDistortion, updateGaussCurvature and, for an exact refold, the principal
 // curvatures (updatePrincipalCurvatures), and the folds' meetings (measureFoldMeetings into
 // patch.foldMeetings). Does nothing without a mesh. Returns false when a

@@ -99,6 +99,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("EigenSummation", EigenSummation, Bool);
   SHEET("XformBlending", XformBlending, Bool);
   SHEET("true fold angle", trueFoldAngle, Bool);
+  SHEET("meet fold angles", meetFoldAngles, Bool);
   b.category("Material", "sew params");
   SHEET("SewMode", SewMode, Enum, {"Free", "Same Normal", "Oppo Normal", "Same Frame"});
   b.category("Material", "Common params");

@@ -47,7 +47,8 @@ struct SheetParams {
   int NeiFoldletOpti = 0;
   int EigenSummation = 0;
   int XformBlending = 0;
-  int trueFoldAngle = 1;  // "true fold angle": a soft fold turns by its angle whatever the mesh resolution
+  int trueFoldAngle = 1;   // "true fold angle": a soft fold turns by its angle whatever the mesh resolution
+  int meetFoldAngles = 0;  // "meet fold angles": with "true fold angle", folds that cross still turn by their angles
   double angStep = 3.0;
   double transStep = 0.1;
   int translateMode = 1;

@@ -25,6 +25,8 @@ TEST(ParamTable, FreshWorkbenchShowsTheDocumentedDefaults) {
       {"diffuse iter", "15"},
       {"width aniso", "0.500"},
       {"pattern aniso", "5.000"},
+      {"true fold angle", "1"},
+      {"meet fold angles", "0"},
       {"innerIter", "100"},
       {"Material/MeshMode", "NonlinearSurf"},
       {"SewMode", "Free"},
