@@ -27,14 +27,14 @@ using testing::ConsoleCapture;
 using testing::largestDistance;
 using testing::toPixels;
 
-constexpr double kSide = 4;
+constexpr double kMeetSide = 4;
 
 // A 4 x 4 panel drawn as a designer draws it, meshed at 0.25 (coarse, as the tests fold it many
 // times; bands are measured from 0.25 on), with soft folds of one width.
 struct SoftPanel {
   SoftPanel(double width, bool meet) {
     wb.scene->reso = 0.25;
-    const Polyline outline{Vec2(0, 0), Vec2(kSide, 0), Vec2(kSide, kSide), Vec2(0, kSide)};
+    const Polyline outline{Vec2(0, 0), Vec2(kMeetSide, 0), Vec2(kMeetSide, kMeetSide), Vec2(0, kMeetSide)};
     built = createPatchFromStroke(toPixels(outline), testing::toDesignUnits, scene(), wb.sheetParams) > 0;
     wb.sheetParams.meetFoldAngles = meet;
     wb.sheetParams.currentFoldWidth = width;
@@ -59,8 +59,8 @@ struct SoftPanel {
 //  (0,0) +-----+-----+ (4,0)
 struct MeetingFolds : SoftPanel {
   MeetingFolds(double degrees0, double degrees1, double width, bool meet) : SoftPanel(width, meet) {
-    addFold(degrees0, {Vec2(2, 0), Vec2(2, kSide)});
-    addFold(degrees1, {Vec2(0, 2), Vec2(kSide, 2)});
+    addFold(degrees0, {Vec2(2, 0), Vec2(2, kMeetSide)});
+    addFold(degrees1, {Vec2(0, 2), Vec2(kMeetSide, 2)});
     built = built &&
             selectFoldsInRect(scene(), toPixels(Vec2(1.9, 2.5)), toPixels(Vec2(2.1, 3.9)), wb.sheetParams, view) &&
             scene().selectedFolds == std::vector<int>{0};
@@ -119,7 +119,7 @@ TEST(MeetFoldAngles, ADragOfCrossingSoftFoldsKeepsEveryFoldAtItsAngle) {
     EXPECT_LT(largestDistance(design.points(), last), 0.1) << "the sheet jumped";
     last = design.points();
     if (degrees % 10 == 0) {
-      EXPECT_LT(largestDistance(design.points(), MeetingFolds::freshFold(degrees, 20, 0.3, true)), 1e-3 * kSide);
+      EXPECT_LT(largestDistance(design.points(), MeetingFolds::freshFold(degrees, 20, 0.3, true)), 1e-3 * kMeetSide);
     }
   }
   EXPECT_EQ(capture.err(), "");
@@ -177,7 +177,7 @@ TEST(MeetFoldAngles, SwitchingOffFoldsLinearlyAgain) {
   design.wb.sheetParams.meetFoldAngles = 0;
   ASSERT_TRUE(deformEveryPatch(design.scene(), design.wb.sheetParams));
   EXPECT_TRUE(design.patch().meetScales.empty());
-  EXPECT_LT(largestDistance(design.points(), MeetingFolds::freshFold(80, 20, 0.3, false)), 1e-9 * kSide);
+  EXPECT_LT(largestDistance(design.points(), MeetingFolds::freshFold(80, 20, 0.3, false)), 1e-9 * kMeetSide);
 }
 
 // Sharp folds crossing in a "+", both at 90 degrees: no scales make the flat quarters turn by both
@@ -189,7 +189,7 @@ TEST(MeetFoldAngles, AGroupThatCannotSettleKeepsTheLinearResultAndSaysSo) {
   MeetingFolds design(90, 90, 0, true);
   ASSERT_TRUE(design.built);
   EXPECT_EQ(design.patch().meetScales, (std::vector<double>{1, 1}));
-  EXPECT_LT(largestDistance(design.points(), linear), 1e-9 * kSide);
+  EXPECT_LT(largestDistance(design.points(), linear), 1e-9 * kMeetSide);
   const std::vector<double> turnings = design.turnings();
   for (size_t k = 0; k < turnings.size(); ++k) EXPECT_GT(turnings[k], 0) << "fold " << k << " flipped";
   const std::string message = formatString(

@@ -26,7 +26,7 @@ using testing::largestDistance;
 using testing::rigidFitDistance;
 using testing::toPixels;
 
-constexpr double kSide = 4;
+constexpr double kCrossingSide = 4;
 
 //  (0,4) +-----+-----+ (4,4)
 //        |     |     |   fold 0 at x = 2 (the dragged one), fold 1 at y = 2, each from edge to
@@ -37,7 +37,7 @@ struct CrossingFolds {
   CrossingFolds(double degrees0, double degrees1, double width, double reso) {
     wb.scene->reso = reso;
     wb.sheetParams.meshReso = reso;
-    const Polyline outline{Vec2(0, 0), Vec2(kSide, 0), Vec2(kSide, kSide), Vec2(0, kSide)};
+    const Polyline outline{Vec2(0, 0), Vec2(kCrossingSide, 0), Vec2(kCrossingSide, kCrossingSide), Vec2(0, kCrossingSide)};
     built = createPatchFromStroke(toPixels(outline), testing::toDesignUnits, scene(), wb.sheetParams) > 0;
     wb.sheetParams.currentFoldWidth = width;
     wb.sheetParams.currentFoldAngle = degrees0 * std::numbers::pi / 180;
@@ -130,10 +130,10 @@ TEST(SoftFoldCrossing, ASweepFollowsSmoothlyOnOneBranch) {
     if (degrees % 5 == 0) {
       CrossingFolds fresh(degrees, 60, 0.3, kReso);
       ASSERT_TRUE(deformEveryPatch(fresh.scene(), fresh.wb.sheetParams));
-      EXPECT_LT(largestDistance(now, fresh.points()), 1e-3 * kSide);
+      EXPECT_LT(largestDistance(now, fresh.points()), 1e-3 * kCrossingSide);
     }
   }
-  EXPECT_LT(worstStep, 0.02 * kSide);
+  EXPECT_LT(worstStep, 0.02 * kCrossingSide);
   ASSERT_TRUE(drag.release(100));
 }
 
