@@ -479,8 +479,8 @@ int runCli(const std::vector<std::string>& args) {
         break;
       case CliStep::Kind::Summary: {
         const QuietSink::Reporting reporting(quietSink);
-        console().out(designSummary(*workbench.scene));
-        const std::string warnings = foldWarnings(*workbench.scene);
+        std::string warnings;
+        console().out(designSummary(*workbench.scene, warnings));
         if (!warnings.empty()) console().err(warnings);
         break;
       }

@@ -87,31 +87,35 @@ std::string degreesText(double radians) { return number(radians * kDegreesPerRad
 
 std::string pointText(const Vec2& p) { return "(" + number(p.x()) + ", " + number(p.y()) + ")"; }
 
-// "0, 1" or, with `lastJoin` " and ", "0 and 1"; "0, 1 and 2".
-std::string foldList(const std::vector<int>& folds, const char* lastJoin) {
-  std::string text;
-  for (size_t k = 0; k < folds.size(); ++k)
-    text += (k == 0 ? "" : k + 1 == folds.size() ? lastJoin : ", ") + std::to_string(folds[k]);
-  return text;
-}
-
-std::string meetingsText(const SheetPatch& patch) {
+// The lines of patch i's meetings; `warnings` receives one for each that cannot close.
+std::string meetingsText(const SheetPatch& patch, int i, std::string& warnings) {
   std::string text;
   int crossing = 0;
   for (const FoldMeeting& m : patch.foldMeetings) {
+    const std::string closure = "closure error " + degreesText(m.closureError) + " degrees";
     if (m.closedFold)
       text += formatString("  closed fold %d at %s", m.folds.front(), pointText(m.point).c_str());
     else
       text += formatString("  crossing %d at %s, folds %s", crossing++, pointText(m.point).c_str(),
-                           foldList(m.folds, ", ").c_str());
-    text += ": closure error " + degreesText(m.closureError) + " degrees\n";
+                           foldIdList(m.folds, ", ").c_str());
+    text += ": " + closure + "\n";
+    if (m.closureError <= kClosureWarning) continue;
+    if (m.closedFold)
+      warnings += formatString("warning: closed fold %d of patch %d cannot reach its angle without stretching",
+                               m.folds.front(), i);
+    else
+      warnings += formatString(
+          "warning: folds %s of patch %d cannot reach their angles together where they meet at %s without stretching",
+          foldIdList(m.folds, " and ").c_str(), i, pointText(m.point).c_str());
+    warnings += " (" + closure + ")\n";
   }
   return text;
 }
 
 }  // namespace
 
-std::string designSummary(const Scene& scene) {
+std::string designSummary(const Scene& scene, std::string& warnings) {
+  warnings.clear();
   std::string text = formatString("patches: %d\n", scene.patchCount());
   for (int i = 0; i < scene.patchCount(); ++i) {
     const size_t holes = scene.outlines[i].empty() ? 0 : scene.outlines[i].size() - 1;
@@ -142,9 +146,12 @@ std::string designSummary(const Scene& scene) {
           text += formatString("; %s over the %d clear of other folds", degreesText(turning.farMedian).c_str(),
                                turning.farPlaces);
         text += "\n";
+        if (std::abs(turning.farMedian - fold.angle) > kTurningWarning)
+          warnings += formatString("warning: fold %zu of patch %d turns %s degrees, not %s\n", k, i,
+                                   degreesText(turning.farMedian).c_str(), degreesText(fold.angle).c_str());
       }
     }
-    if (folded) text += meetingsText(*folded);
+    if (folded) text += meetingsText(*folded, i, warnings);
     if (i == scene.selectedPatch && scene.sewing && mesh) {
       for (size_t k = 0; k < scene.sewing->seams.size(); ++k) {
         const Seam& seam = scene.sewing->seams[k];
@@ -154,34 +161,6 @@ std::string designSummary(const Scene& scene) {
       }
     }
     if (mesh) text += "  corners:" + cornersText(*mesh) + "\n";
-  }
-  return text;
-}
-
-std::string foldWarnings(const Scene& scene) {
-  std::string text;
-  for (int i = 0; i < scene.patchCount(); ++i) {
-    const SheetPatch* folded = foldedPatch(scene, i);
-    if (!folded) continue;
-    for (size_t k = 0; k < scene.folds[i].size(); ++k) {
-      FoldTurning turning;
-      const double angle = scene.folds[i][k].angle;
-      if (!measureFoldTurning(*folded, static_cast<int>(k), turning)) continue;
-      if (std::abs(turning.farMedian - angle) <= kTurningWarning) continue;
-      text += formatString("warning: fold %zu of patch %d turns %s degrees, not %s\n", k, i,
-                           degreesText(turning.farMedian).c_str(), degreesText(angle).c_str());
-    }
-    for (const FoldMeeting& m : folded->foldMeetings) {
-      if (m.closureError <= kClosureWarning) continue;
-      if (m.closedFold)
-        text += formatString("warning: closed fold %d of patch %d cannot reach its angle without stretching",
-                             m.folds.front(), i);
-      else
-        text += formatString(
-            "warning: folds %s of patch %d cannot reach their angles together where they meet at %s without stretching",
-            foldList(m.folds, " and ").c_str(), i, pointText(m.point).c_str());
-      text += " (closure error " + degreesText(m.closureError) + " degrees)\n";
-    }
   }
   return text;
 }

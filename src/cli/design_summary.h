@@ -19,15 +19,14 @@ struct Scene;
 //     closed fold A at (X, Y): closure error E degrees
 //     seam K: arc vA..vB forward|backward length LA, arc vC..vD ... length LB
 //     corners: vI (X, Y), ...
-std::string designSummary(const Scene& scene);
-
-// One line "warning: ..." for every folded patch's fold whose turning clear of other folds (its far
-// median) misses its angle by more than kTurningWarning, and for every meeting whose closure error
-// exceeds kClosureWarning; empty when there is none:
+//
+// `warnings` receives one line for every fold of a folded patch whose turning clear of other folds
+// (its far median) misses its angle by more than kTurningWarning, and for every meeting whose
+// closure error exceeds kClosureWarning; empty when there is none:
 //   warning: fold K of patch I turns T degrees, not ANGLE
 //   warning: folds A and B of patch I cannot reach their angles together where they meet at (X, Y)
 //   without stretching (closure error E degrees)          (one line; "folds A, B and C" for three)
 //   warning: closed fold A of patch I cannot reach its angle without stretching (closure error E degrees)
-std::string foldWarnings(const Scene& scene);
+std::string designSummary(const Scene& scene, std::string& warnings);
 
 }  // namespace corvane

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fold/deformation.h"
+#include "fold/fold_meetings.h"
 #include "fold/fold_transforms.h"
 #include "fold/fold_turning.h"
 #include "fold/shape_matching.h"
@@ -142,18 +143,10 @@ bool solveMeetGroup(MeetState& state, const MeetGroup& group, Eigen::VectorXd& t
   return true;
 }
 
-std::string foldList(const std::vector<int>& folds) {
-  std::string text = folds.size() > 1 ? "folds " : "fold ";
-  for (size_t i = 0; i < folds.size(); ++i) {
-    if (i > 0) text += i + 1 == folds.size() ? " and " : ", ";
-    text += std::to_string(folds[i]);
-  }
-  return text;
-}
-
 void reportUnmet(const MeetGroup& group, const Eigen::VectorXd& turning) {
-  std::string text = foldList(group.folds) + (group.folds.size() > 1 ? " cannot reach their angles where they meet:"
-                                                                     : " cannot reach its angle where folds meet:");
+  std::string text = (group.folds.size() > 1 ? "folds " : "fold ") + foldIdList(group.folds, " and ") +
+                     (group.folds.size() > 1 ? " cannot reach their angles where they meet:"
+                                             : " cannot reach its angle where folds meet:");
   for (size_t i = 0; i < group.folds.size(); ++i) {
     text += i > 0 ? ", " : " ";
     const double degrees = turning[static_cast<Eigen::Index>(i)] * kDegreesPerRadian;
@@ -190,12 +183,8 @@ std::vector<std::vector<int>> meetingFoldGroups(const CSheetMesh& mesh, int fold
   std::vector<int> here, merging;
   for (auto v : mesh.vertices()) {
     if (mesh.vertexFoldId(v) != -2) continue;
-    here.clear();
-    for (auto e : mesh.ve_range(v)) {
-      const int fold = mesh.edgeFoldId(e);
-      if (fold >= 0 && fold < foldCount && std::find(here.begin(), here.end(), fold) == here.end())
-        here.push_back(fold);
-    }
+    here = foldsMeetingAt(mesh, v.idx());
+    here.erase(std::remove_if(here.begin(), here.end(), [&](int fold) { return fold >= foldCount; }), here.end());
     if (here.size() < 2) continue;
     merging.clear();
     for (int fold : here) merging.push_back(label[fold]);

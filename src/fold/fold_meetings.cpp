@@ -137,19 +137,9 @@ std::vector<HalfedgeHandle> loopAboutCrossing(const SheetPatch& patch, VertexHan
   return {};
 }
 
-// The folds whose edges meet at v, by increasing id.
-std::vector<int> foldsAt(const CSheetMesh& mesh, VertexHandle v) {
-  std::vector<int> folds;
-  for (OpenMesh::EdgeHandle e : mesh.ve_range(v))
-    if (mesh.edgeFoldId(e) >= 0) folds.push_back(mesh.edgeFoldId(e));
-  std::sort(folds.begin(), folds.end());
-  folds.erase(std::unique(folds.begin(), folds.end()), folds.end());
-  return folds;
-}
-
 bool crossingMeeting(const SheetPatch& patch, VertexHandle v, FoldMeeting& meeting) {
   const CSheetMesh& mesh = *patch.mesh;
-  meeting.folds = foldsAt(mesh, v);
+  meeting.folds = foldsMeetingAt(mesh, v.idx());
   double widest = 0, longest = 0;
   for (int fold : meeting.folds) widest = std::max(widest, foldSigma(patch, fold));
   for (VertexHandle u : mesh.vv_range(v)) longest = std::max(longest, (mesh.uv(u) - mesh.uv(v)).norm());
@@ -213,6 +203,22 @@ bool closedFoldMeeting(const SheetPatch& patch, int foldId, FoldMeeting& meeting
 }
 
 }  // namespace
+
+std::string foldIdList(const std::vector<int>& folds, const char* lastJoin) {
+  std::string text;
+  for (size_t k = 0; k < folds.size(); ++k)
+    text += (k == 0 ? "" : k + 1 == folds.size() ? lastJoin : ", ") + std::to_string(folds[k]);
+  return text;
+}
+
+std::vector<int> foldsMeetingAt(const CSheetMesh& mesh, int v) {
+  std::vector<int> folds;
+  for (OpenMesh::EdgeHandle e : mesh.ve_range(mesh.vertex_handle(v)))
+    if (mesh.edgeFoldId(e) >= 0) folds.push_back(mesh.edgeFoldId(e));
+  std::sort(folds.begin(), folds.end());
+  folds.erase(std::unique(folds.begin(), folds.end()), folds.end());
+  return folds;
+}
 
 std::vector<FoldMeeting> measureFoldMeetings(const SheetPatch& patch) {
   std::vector<FoldMeeting> meetings;

@@ -4,6 +4,7 @@
 // to where they started. A rigidly foldable vertex closes; a "+" of two folds does not, nor does a
 // closed fold that turns about a changing direction.
 
+#include <string>
 #include <vector>
 
 #include "numerics/angles.h"
@@ -11,6 +12,7 @@
 
 namespace corvane {
 
+class CSheetMesh;
 class SheetPatch;
 
 // A closure error above this (radians) means the folds there cannot all reach their angles.
@@ -23,6 +25,12 @@ struct FoldMeeting {
   int vertex = -1;            // the crossing vertex, or the closed fold's first line vertex
   bool closedFold = false;    // a closed fold on its own rather than folds crossing
 };
+
+// Fold ids as a list: "0, 1" or, with `lastJoin` " and ", "0 and 1"; "0, 1 and 2".
+std::string foldIdList(const std::vector<int>& folds, const char* lastJoin);
+
+// The folds whose edges meet at vertex `v`, by increasing id.
+std::vector<int> foldsMeetingAt(const CSheetMesh& mesh, int v);
 
 // The meetings of the patch's folds, from its relativeRotations (as rebuildFoldTransforms leaves
 // them) and fold angles. Every interior crossing vertex (vertexFoldId -2, not on the border) is one:

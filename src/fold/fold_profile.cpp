@@ -130,8 +130,6 @@ void buildFoldProfile(SheetPatch& patch) {
     };
     for (int v : touching)
       if (reachVertex(v)) queue.push_back(v);
-    // Line vertices are on the line whatever rounding says.
-    for (int v : touching) perVertex[v].back().across = 0;
     while (!queue.empty()) {
       const int v = queue.front();
       queue.pop_front();
