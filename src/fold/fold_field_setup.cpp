@@ -26,7 +26,8 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
   if (rebuildInfluence) buildFoldInfluence(patch, params);
   patch.useFoldProfile = params.trueFoldAngle != 0;
   if (patch.useFoldProfile) {
-    buildBandProfile(patch);
+    // Both depend on the mesh, the influence regions and the widths alone: an angle drag keeps them.
+    if (rebuildInfluence || patch.bandProfile.size() != patch.influenceItems.size()) buildBandProfile(patch);
     if (rebuildInfluence || !foldProfileCurrent(patch)) buildFoldProfile(patch);
   } else {
     patch.bandProfile.clear();

@@ -238,12 +238,8 @@ void buildProfileTransforms(SheetPatch& patch) {
   patch.relativeRotations.resize(mesh.n_halfedges());
   patch.localEdgeVectors.resize(mesh.n_halfedges());
   const int edges = static_cast<int>(mesh.n_edges());
-#pragma omp parallel
-  {
-    EdgeScratch scratch;
-#pragma omp for schedule(dynamic, 256)
-    for (int e = 0; e < edges; ++e) buildEdge(patch, mesh.edge_handle(e), scratch);
-  }
+  EdgeScratch scratch;
+  for (int e = 0; e < edges; ++e) buildEdge(patch, mesh.edge_handle(e), scratch);
 }
 
 std::array<double, 9> profileSectorRotation(const SheetPatch& patch, int vertex, int current, int next) {
