@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include "commands/command_table.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
+#include "numerics/staged_file.h"
 #include "view/camera_framing.h"
 
 namespace corvane {
@@ -117,9 +119,14 @@ void CMainFrame::captureScreen() {
   const QImage frame = view_->currentFrame().convertToFormat(QImage::Format_RGB888);
   // The extension chooses the format (BMP, PNG, JPEG, ...); one no writer knows gets a BMP.
   const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();
-  const char* format = QImageWriter::supportedImageFormats().contains(suffix) ? nullptr : "BMP";
-  if (frame.isNull() || !frame.save(file, format)) {
-    console().errf("Failed to save file to : %s\n", file.toUtf8().constData());
+  const QByteArray format = QImageWriter::supportedImageFormats().contains(suffix) ? suffix : QByteArray("BMP");
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  std::string failure = saveFailureMessage(file.toStdString());
+  if (frame.isNull() || !frame.save(&buffer, format.constData()) ||
+      !writeTextFile(file.toStdString(), encoded.toStdString(), failure)) {
+    console().errf("%s\n", failure.c_str());
     statusBar()->showMessage("CaptureScreen: cannot write " + file);
     return;
   }

@@ -25,8 +25,9 @@ bool writeBlueChannelPfm(const RgbImage& image, const std::string& path) {
       const size_t pixel = (static_cast<size_t>(row) * image.width + column) * 3;
       appendLittleEndian(data, image.pixels[pixel + 2] / 255.0f);
     }
-  if (writeTextFile(path, data)) return true;
-  console().errf("Failed to save file to : %s\n", path.c_str());
+  std::string failure;
+  if (writeTextFile(path, data, failure)) return true;
+  console().errf("%s\n", failure.c_str());
   return false;
 }
 

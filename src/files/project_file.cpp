@@ -107,6 +107,7 @@ class ProjectLoader {
       reader_.openTag();
       if (!readBlock()) return false;
     }
+    if (reader_.cutShort()) return endsInside("a tag");
     finishLoadedPatches(workbench_);
     return true;
   }
@@ -132,7 +133,8 @@ class ProjectLoader {
     for (const Element& element : elements)
       if (!applyElement(element)) return false;
     const std::string end = reader_.peekTag();
-    if (!needPatch(end.empty() ? "end of file" : end)) return false;
+    if (end.empty() || reader_.cutShort()) return endsInside("a PATCH block");
+    if (!needPatch(end)) return false;
     reader_.closeTag();
     if (!scene_.meshes.empty()) scene_.meshes.back()->reso = scene_.reso;
     return true;
@@ -175,7 +177,12 @@ class ProjectLoader {
   bool openElement(const std::string& tag, std::string& content) {
     reader_.openTag();
     if (reader_.readContent(content)) return true;
-    console().errf("Element <%s> of %s has no closing tag\n", tag.c_str(), path_.c_str());
+    return endsInside("a PATCH block (element <" + tag + "> has no closing tag)");
+  }
+
+  // A file that ends before what it opened is closed was cut short: none of it is taken.
+  bool endsInside(const std::string& what) {
+    console().errf("%s: ends inside %s\n", path_.c_str(), what.c_str());
     return false;
   }
 
@@ -219,10 +226,17 @@ bool loadProject(Workbench& workbench, const std::string& path) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(nativePath(path), ec);
   const std::string projectPath = ec ? nativePath(path) : absolute.lexically_normal().string();
-  clearScene(*workbench.scene);
+  // The project is read into a scene of its own, which replaces the design only once all of it was
+  // read: a failed load leaves the open design as it was.
+  Scene previous = std::move(*workbench.scene);
+  *workbench.scene = Scene{};
+  if (!ProjectLoader(workbench, in, projectPath).run()) {
+    clearScene(*workbench.scene);
+    *workbench.scene = std::move(previous);
+    return false;
+  }
   std::filesystem::current_path(projectFolder(projectPath), ec);
-  ProjectLoader loader(workbench, in, projectPath);
-  return loader.run();
+  return true;
 }
 
 }  // namespace corvane

@@ -11,19 +11,22 @@ class Workbench;
 
 // Replaces the workbench's scene by the project at `path`; the project folder becomes the current
 // directory. Returns false with a console message when the project or a file it names cannot be
-// read; patches read before the failure stay in the scene.
+// read, or the project file was cut short ("PATH: ends inside a PATCH block"); the scene and the
+// current directory then stay as they were.
 bool loadProject(Workbench& workbench, const std::string& path);
 
 // Writes the scene as a project at `path` (".xml" appended when the file name has no extension),
-// creating "shape2d" when missing. The patch files take names that the project file on disk does
-// not use for a file that exists: "shape2d\<name>_<i>.skt" and ".base", or the next generation
-// "<name>_<i>.<g>.skt" (storedPatchFile). Once every file is written in full and on disk, the project
-// file switches to them in one rename; only then are this project's files that the previous
-// project file named and this one does not removed, with temporaries that killed saves left. So a
-// save that fails or is interrupted at any moment leaves the previous project loading as it was, or
-// the new one complete. A sketch or the project file with a number that is not finite fails the
-// save ("<file>: not written: ..."); such a base grid is left out of the project like any grid that
-// cannot be written.
+// creating "shape2d" when missing (a "shape2d" that is a link is refused). Saves into one folder
+// take turns (a lock on "shape2d"; a save that waits too long fails). The patch files take names
+// at which nothing exists and which no project file in the folder names, whatever it is called:
+// "shape2d\<name>_<i>.skt" and ".base", or the next generation "<name>_<i>.<g>.skt"
+// (storedPatchFile); stored names are written so that any name reads back whole (storedPathText).
+// Once every file is written in full and on disk, the project file switches to them in one rename;
+// only then are this project's files that the previous project file named and this one does not
+// removed, with temporaries that killed saves left. So a save that fails or is interrupted at any moment leaves the previous project loading as it was, or
+// the new one complete. Any file that cannot be written (a sketch, a base grid, the project file, a
+// number the readers would refuse) fails the whole save. A path without a usable name and a target
+// that is not a regular file are refused before anything is written.
 bool saveProject(const Scene& scene, const std::string& path);
 
 }  // namespace corvane

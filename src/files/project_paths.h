@@ -35,8 +35,23 @@ std::string storedPatchFile(const std::string& name, int index, const char* exte
 // "bag_1", not to "bag".
 bool isStoredPatchFile(const std::string& name, std::string_view fileName);
 
-// The stored path an element of the project file holds: the first word of its content.
+// The stored path an element of the project file holds: its content without the blanks around it,
+// with the character references of storedPathText ("&amp;", "&lt;", "&#9;", ...) read back. Older
+// files wrote names raw; they read the same unless a name held such a reference.
 std::string storedPathIn(const std::string& content);
+
+// The text that stores `stored` in an element so that storedPathIn reads it back whole: "&", "<",
+// ">" and control characters become character references; blanks and other bytes stay.
+std::string storedPathText(std::string_view stored);
+
+// Whether the text at the start of a file, `head` (a few hundred bytes suffice), is a project
+// file's: the declaration "<?xml version...?>", then a PATCH block or nothing but blanks.
+bool looksLikeProject(std::string_view head);
+
+// Why no project can be saved at `path`, or "" when one can: a path without a file name ("",
+// ".", "dir/"), a name without characters before its extension (".xml"), or a name so long that
+// the project's own files would pass the file system's name limit.
+std::string projectPathProblem(std::string_view path);
 
 // `folder` joined with a stored relative path, in native form.
 std::string joinStored(const std::string& folder, std::string_view stored);

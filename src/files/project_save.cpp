@@ -2,6 +2,7 @@
 // or the new one: the patch files are written under names the project on disk does not use, the
 // project file switches to them in one rename, and only then go the files it no longer names.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "mesh/base_grid_file.h"
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/folder_lock.h"
 #include "numerics/number_text.h"
 #include "numerics/staged_file.h"
 
@@ -25,9 +27,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool failedToSave(const std::string& path) {
-  console().errf("Failed to save file to : %s\n", path.c_str());
+// How long a save waits for another save in the same folder to finish.
+constexpr std::chrono::milliseconds kLockPatience{3000};
+
+// Project files larger than this are no projects of ours: a save reads no more of a file.
+constexpr std::uintmax_t kLargestProjectFile = std::uintmax_t(1) << 20;
+
+bool refuse(const std::string& message) {
+  console().errf("%s\n", message.c_str());
   return false;
+}
+
+bool failedToSave(const StagedFile& file) {
+  return refuse(file.failure().empty() ? saveFailureMessage(file.target().string()) : file.failure());
 }
 
 // A stored path resolved against the project folder, in one spelling for comparisons.
@@ -35,12 +47,29 @@ fs::path resolved(const std::string& folder, std::string_view stored) {
   return fs::path(joinStored(folder, stored)).lexically_normal();
 }
 
-// The sketch and base-grid files the project file at `path` names and that exist; empty when there
-// is no project file. Read as the loader reads them: the first word of each such element.
-std::set<fs::path> filesInUse(const std::string& path, const std::string& folder) {
-  std::ifstream in(nativePath(path), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The first `length` bytes of `path` (fewer when it is shorter).
+std::string readHead(const fs::path& path, size_t length) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(length, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(length));
+  head.resize(static_cast<size_t>(in.gcount()));
+  return head;
+}
+
+// Whether `path` is a regular file (or a link to one) small enough to be a project of ours.
+bool mayBeProject(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec) || ec) return false;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return !ec && size <= kLargestProjectFile;
+}
+
+// The sketch and base-grid files the project file at `path` names and that exist; empty when it is
+// no project file. Read as the loader reads them.
+std::set<fs::path> filesInUse(const fs::path& path, const std::string& folder) {
   std::set<fs::path> files;
+  if (!mayBeProject(path) || !looksLikeProject(readHead(path, 256))) return files;
+  const std::string text = readHead(path, kLargestProjectFile);
   for (const std::string tag : {"sketchfile", "basegeo"}) {
     const std::string open = "<" + tag + ">";
     for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
@@ -53,41 +82,62 @@ std::set<fs::path> filesInUse(const std::string& path, const std::string& folder
   return files;
 }
 
-// Project files larger than this are no projects of ours: their names are not looked at.
-constexpr std::uintmax_t kLargestProjectFile = std::uintmax_t(1) << 20;
-
-// The files that the other project files in `folder` name. A copy of a project (a backup beside
-// it) names the same patch files, which a save of the original must neither reuse nor delete.
-std::set<fs::path> filesNamedByOtherProjects(const std::string& projectFile, const std::string& folder) {
+// The files that the other project files in `folder` name, whatever they are called: a copy of a
+// project ("tote.xml.bak", "tote.XML", "tote.xml~") names the same patch files, which a save of the
+// original must neither reuse nor delete.
+std::set<fs::path> filesNamedByOtherProjects(const fs::path& projectFile, const std::string& folder) {
   std::set<fs::path> files;
-  const fs::path own = fs::path(projectFile).filename();
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path& path = it->path();
     std::error_code entryError;
-    if (path.filename() == own || path.extension() != ".xml" || !it->is_regular_file(entryError) ||
-        it->file_size(entryError) > kLargestProjectFile || entryError)
-      continue;
-    files.merge(filesInUse(path.string(), folder));
+    fs::path target;
+    if (isAbandonedTemporary(path, target) || fs::equivalent(path, projectFile, entryError)) continue;
+    files.merge(filesInUse(path, folder));
   }
   return files;
 }
 
-// The first name of a patch file, in generation order, that is not in use.
+// The files that the project files of saves of `projectFile` killed before they finished name: a
+// killed save leaves its finished project file as a temporary, and may have given the patch files
+// it names their names already. They are this project's own files, which no project names.
+std::set<fs::path> filesOfKilledSaves(const fs::path& projectFile, const std::string& folder) {
+  std::set<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    fs::path target;
+    if (isAbandonedTemporary(it->path(), target) && target.filename() == projectFile.filename())
+      files.merge(filesInUse(it->path(), folder));
+  }
+  return files;
+}
+
+// Whether anything, a dangling link included, is at `path`.
+bool occupied(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec)) || (ec && ec != std::errc::no_such_file_or_directory);
+}
+
+// The first name of a patch file, in generation order, that is not in use and at which nothing
+// exists but a file of this project's killed saves: a save never overwrites a file it did not
+// write.
 std::string freeName(const std::string& name, int index, const char* extension, const std::string& folder,
-                     const std::set<fs::path>& inUse) {
+                     const std::set<fs::path>& inUse, const std::set<fs::path>& reusable) {
   for (int generation = 0;; ++generation) {
     std::string stored = storedPatchFile(name, index, extension, generation);
-    if (!inUse.count(resolved(folder, stored))) return stored;
+    const fs::path file = resolved(folder, stored);
+    if (!inUse.count(file) && (!occupied(file) || reusable.count(file))) return stored;
   }
 }
 
-// Writes `text` to a staged file for `path` and finishes it; null when that fails.
+// Writes `text` to a staged file for `path` and finishes it; null, with the reason printed, when
+// that fails.
 std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string& path) {
   auto file = std::make_unique<StagedFile>(path);
-  if (!file->isOpen()) return nullptr;
-  file->stream().write(text.str().data(), static_cast<std::streamsize>(text.str().size()));
-  return file->finish() ? std::move(file) : nullptr;
+  if (file->isOpen()) file->stream().write(text.str().data(), static_cast<std::streamsize>(text.str().size()));
+  if (file->isOpen() && file->finish()) return file;
+  failedToSave(*file);
+  return nullptr;
 }
 
 // Stages the sketch of patch `patch` at `path`; prints "save sketches <path> failed" after the
@@ -96,74 +146,103 @@ std::unique_ptr<StagedFile> stageSketch(const Scene& scene, int patch, const std
   NumberText text(NumberDigits::Exact);
   writeSketch(text, patch, scene);
   std::unique_ptr<StagedFile> file;
-  if (checkFiniteText(text, path)) {
-    file = stageText(text, path);
-    if (!file) failedToSave(path);
-  }
+  if (checkFiniteText(text, path)) file = stageText(text, path);
   if (!file) console().errf("save sketches %s failed\n", path.c_str());
   return file;
 }
 
-// Stages the base grid of `mesh` at `path` when it has one with rows; prints "save baseGeo <path>
-// failed" when that grid cannot be written. Returns the staged file, or null.
-std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh* mesh, const std::string& path) {
-  if (!mesh || !mesh->baseGrid || mesh->baseGrid->empty()) return nullptr;
+// Stages the base grid of `mesh` at `path`; prints "save baseGeo <path> failed" after the reason
+// when it cannot be written.
+std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh& mesh, const std::string& path) {
   NumberText text(NumberDigits::Exact);
-  if (formatBaseGrid(*mesh->baseGrid, text) && checkFiniteText(text, path)) {
-    if (auto file = stageText(text, path)) return file;
-    failedToSave(path);
-  }
-  console().errf("save baseGeo %s failed\n", path.c_str());
-  return nullptr;
+  std::unique_ptr<StagedFile> file;
+  if (formatBaseGrid(*mesh.baseGrid, text) && checkFiniteText(text, path)) file = stageText(text, path);
+  if (!file) console().errf("save baseGeo %s failed\n", path.c_str());
+  return file;
 }
+
+bool hasBaseGrid(const CSheetMesh* mesh) { return mesh && mesh->baseGrid && !mesh->baseGrid->empty(); }
 
 // One save: the project file's text and the patch files staged for it.
 class ProjectSave {
  public:
   ProjectSave(const Scene& scene, const std::string& path)
       : scene_(scene),
+        path_(path),
         projectFile_(projectFileToWrite(path)),
         folder_(projectFolder(projectFile_)),
         name_(projectName(projectFile_)),
         text_(NumberDigits::Exact) {}
 
   bool run() {
-    std::error_code ec;
-    fs::create_directories(fs::path(folder_) / "shape2d", ec);
+    if (const std::string problem = projectPathProblem(path_); !problem.empty()) return refuse(problem);
+    if (!makeFolder(folder_)) return false;
     StagedFile project(projectFile_);
-    if (!project.isOpen()) return failedToSave(projectFile_);
-    inUse_ = filesInUse(projectFile_, folder_);
-    namedByOthers_ = filesNamedByOtherProjects(projectFile_, folder_);
+    if (!project.isOpen()) return failedToSave(project);
+    const fs::path patchFolder = fs::path(folder_) / "shape2d";
+    if (!preparePatchFolder(patchFolder)) return false;
+    const FolderLock lock(patchFolder, kLockPatience);
+    if (!lock.held()) return refuse(projectFile_ + ": not saved: another save into this folder is still running");
+    projectTarget_ = project.target();
+    inUse_ = filesInUse(project.target(), folder_);
+    namedByOthers_ = filesNamedByOtherProjects(project.target(), folder_);
     taken_ = inUse_;
     taken_.insert(namedByOthers_.begin(), namedByOthers_.end());
+    for (const fs::path& file : filesOfKilledSaves(project.target(), folder_))
+      if (!taken_.count(file) && isOwnPatchFile(file)) leftByKilledSaves_.insert(file);
     if (!stagePatches() || !stageProject(project)) return false;
     if (!switchToNewFiles(project)) {
       removeNewFiles();
+      std::error_code ec;
+      if (!previousProject_.empty()) fs::remove(previousProject_, ec);
       return false;
     }
     removeReplacedFiles();
     removeAbandonedTemporaries();
+    std::error_code ec;
+    if (!previousProject_.empty()) fs::remove(previousProject_, ec);
     return true;
   }
 
  private:
+  // The patch files go into a real folder beside the project file, made when missing; a link
+  // there could lead the save to write, and then delete, files anywhere.
+  bool preparePatchFolder(const fs::path& patchFolder) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(patchFolder, ec);
+    if (fs::is_symlink(status))
+      return refuse(patchFolder.string() + " is a link: a project's patch files are saved only into a real folder");
+    if (fs::exists(status) && !fs::is_directory(status)) return refuse(patchFolder.string() + " is not a folder");
+    return makeFolder(patchFolder);
+  }
+
+  bool makeFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) return true;
+    return refuse(saveFailureMessage(projectFile_, "cannot make the folder " + folder.string() + ": " + ec.message()));
+  }
+
   bool stagePatches() {
     text_ << "<?xml version=1 ?>\n";
     for (int i = 0; i < scene_.patchCount(); ++i) {
-      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, taken_);
+      const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, taken_, leftByKilledSaves_);
       auto sketch = stageSketch(scene_, i, joinStored(folder_, sketchName));
       if (!sketch) return false;
       staged_.push_back(std::move(sketch));
 
       const CSheetMesh* mesh = i < static_cast<int>(scene_.meshes.size()) ? scene_.meshes[i].get() : nullptr;
-      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, taken_);
-      auto base = stageBaseGrid(mesh, joinStored(folder_, baseName));
+      const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, taken_, leftByKilledSaves_);
+      if (hasBaseGrid(mesh)) {
+        auto base = stageBaseGrid(*mesh, joinStored(folder_, baseName));
+        if (!base) return false;
+        staged_.push_back(std::move(base));
+      }
       text_ << "<PATCH>\n";
-      text_ << "<sketchfile>" << sketchName << "</sketchfile>\n";
+      text_ << "<sketchfile>" << storedPathText(sketchName) << "</sketchfile>\n";
       text_ << "<reso>" << (mesh ? mesh->reso : scene_.reso) << "</reso>\n";
-      if (base) text_ << "<basegeo>" << baseName << "</basegeo>\n";
+      if (hasBaseGrid(mesh)) text_ << "<basegeo>" << storedPathText(baseName) << "</basegeo>\n";
       text_ << "</PATCH>\n";
-      if (base) staged_.push_back(std::move(base));
     }
     return true;
   }
@@ -171,17 +250,28 @@ class ProjectSave {
   bool stageProject(StagedFile& project) {
     if (!checkFiniteText(text_, projectFile_)) return false;
     project.stream().write(text_.str().data(), static_cast<std::streamsize>(text_.str().size()));
-    return project.finish() || failedToSave(projectFile_);
+    return project.finish() || failedToSave(project);
   }
 
-  // The patch files take their names, which the project on disk does not use; all of it reaches
-  // the disk before the project file names them in one rename.
+  // The patch files take their names, which nothing on disk used; all of it reaches the disk
+  // before the project file names them in one rename.
   bool switchToNewFiles(StagedFile& project) {
     for (auto& file : staged_)
-      if (!file->commit()) return failedToSave(file->target().string());
-    if (!syncFileSystem(folder_) || !project.commit()) return failedToSave(projectFile_);
+      if (!file->commit()) return failedToSave(*file);
+    keepPreviousProject();
+    if (!syncFileSystem(folder_)) return refuse(saveFailureMessage(projectFile_, "the disk did not take the files"));
+    if (!project.commit()) return failedToSave(project);
     syncFolder(folder_);  // a failure leaves the switch made, only perhaps not yet durable
     return true;
+  }
+  // Until the files the previous project named are gone, a second name keeps that project file, as
+  // a temporary of the project: should this save be killed in between, the next one finds them there.
+  void keepPreviousProject() {
+    std::error_code ec;
+    if (!fs::is_regular_file(projectTarget_, ec)) return;
+    previousProject_ = temporaryPathFor(projectTarget_);
+    fs::create_hard_link(projectTarget_, previousProject_, ec);
+    if (ec) previousProject_.clear();
   }
 
   // After a failed switch: the files committed so far are named by no project.
@@ -194,20 +284,25 @@ class ProjectSave {
   // The files the previous project named that this one does not; only this project's own names,
   // never a file of another project that the previous project file happened to name, nor one that
   // another project file in the folder (a copy of this one) still names.
+  // Files of killed saves that this one did not take over go as well.
   void removeReplacedFiles() {
     std::set<fs::path> kept;
     for (const auto& file : staged_) kept.insert(file->target().lexically_normal());
-    const fs::path patchFolder = resolved(folder_, "shape2d");
+    std::set<fs::path> replaced = inUse_;
+    replaced.insert(leftByKilledSaves_.begin(), leftByKilledSaves_.end());
     std::error_code ec;
-    for (const fs::path& file : inUse_)
-      if (!kept.count(file) && !namedByOthers_.count(file) && file.parent_path() == patchFolder &&
-          isStoredPatchFile(name_, file.filename().string()))
-        fs::remove(file, ec);
+    for (const fs::path& file : replaced)
+      if (!kept.count(file) && !namedByOthers_.count(file) && isOwnPatchFile(file)) fs::remove(file, ec);
+  }
+
+  // Whether `file` lies in the patch folder under a name this project's saves give.
+  bool isOwnPatchFile(const fs::path& file) const {
+    return file.parent_path() == resolved(folder_, "shape2d") && isStoredPatchFile(name_, file.filename().string());
   }
 
   // Temporaries of this project's files left by saves that were killed.
   void removeAbandonedTemporaries() {
-    const std::string projectFileName = fs::path(projectFile_).filename().string();
+    const std::string projectFileName = projectTarget_.filename().string();
     removeAbandonedTemporaries(fs::path(folder_), [&](const std::string& target) { return target == projectFileName; });
     removeAbandonedTemporaries(fs::path(folder_) / "shape2d",
                                [&](const std::string& target) { return isStoredPatchFile(name_, target); });
@@ -226,11 +321,14 @@ class ProjectSave {
   }
 
   const Scene& scene_;
-  const std::string projectFile_, folder_, name_;
+  const std::string path_, projectFile_, folder_, name_;
   NumberText text_;
   std::set<fs::path> inUse_;                         // existing files the project on disk names
   std::set<fs::path> namedByOthers_;                 // existing files other project files in the folder name
   std::set<fs::path> taken_;                         // names a new patch file may not take: both of the above
+  std::set<fs::path> leftByKilledSaves_;             // this project's files that only killed saves named
+  fs::path projectTarget_;                           // the project file the save replaces
+  fs::path previousProject_;                         // a second name of it while its files go
   std::vector<std::unique_ptr<StagedFile>> staged_;  // sketch and base-grid files
 };
 

@@ -30,6 +30,9 @@ class xml_istream : public xml_stream<Stream> {
   bool hasVersion() const { return hasVersion_; }
   // True once a tag read ran into the end of input (such a tag reads as "").
   bool atEnd() const { return atEnd_; }
+  // True once a tag read, peeks included, met the end of input after its "<": the input was cut
+  // inside a tag.
+  bool cutShort() const { return cutShort_; }
 
   // The next tag without consuming it.
   std::string peekTag() {
@@ -93,13 +96,15 @@ class xml_istream : public xml_stream<Stream> {
       return tag;
     }
     while (in_.get(ch) && ch != '>') tag.push_back(ch);
-    if (!in_) atEnd_ = true;
-    return tag;
+    if (in_) return tag;
+    atEnd_ = cutShort_ = true;
+    return "";
   }
 
   Stream& in_;
   bool hasVersion_ = false;
   bool atEnd_ = false;
+  bool cutShort_ = false;
 };
 
 }  // namespace corvane

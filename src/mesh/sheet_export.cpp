@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <cstring>
-
 #include "mesh/obj_text.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
@@ -21,9 +18,9 @@ bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::
     offset += static_cast<int>(mesh->n_vertices());
   }
   if (!checkFiniteText(text, path)) return false;
-  if (writeTextFile(path, text.str())) return true;
-  const int error = errno;
-  console().errf("Failed to save file to : %s (%s)\n", path.c_str(), std::strerror(error));
+  std::string failure;
+  if (writeTextFile(path, text.str(), failure)) return true;
+  console().errf("%s\n", failure.c_str());
   return false;
 }
 

@@ -55,8 +55,9 @@ bool checkFiniteText(const NumberText& text, const std::string& path) {
 
 bool saveNumberText(const NumberText& text, const std::string& path, ConsoleStream failures) {
   if (!checkFiniteText(text, path)) return false;
-  if (writeTextFile(path, text.str())) return true;
-  const std::string message = "Failed to save file to : " + path + "\n";
+  std::string failure;
+  if (writeTextFile(path, text.str(), failure)) return true;
+  const std::string message = failure + "\n";
   if (failures == ConsoleStream::Out)
     console().out(message);
   else

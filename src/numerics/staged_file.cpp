@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -40,19 +41,66 @@ bool syncPath(const std::filesystem::path& path, int (*sync)(int)) {
   return synced;
 }
 
+namespace fs = std::filesystem;
+
+// Where the chain of links starting at `path` ends (`path` itself when it is no link); false when
+// the chain is too long or cannot be read.
+bool followLinks(fs::path& path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::is_symlink(status)) return status.type() != fs::file_type::none;  // not found is fine
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec) return false;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return false;
+}
+
+// The file a save of `target` replaces: the target, or where a link at the target leads when that
+// lies in the link's own folder. Empty, with `failure` set, when the save must not go there.
+fs::path fileToReplace(const fs::path& target, std::string& failure) {
+  const std::string shown = target.string();
+  const size_t nameLength = target.filename().string().size();
+  if (nameLength > kLongestFileName) {
+    failure = shown + ": the file name is too long (" + std::to_string(nameLength) + " bytes; at most " +
+              std::to_string(kLongestFileName) + ")";
+    return {};
+  }
+  std::error_code ec;
+  fs::path file = target;
+  if (fs::is_symlink(fs::symlink_status(target, ec))) {
+    const fs::path folder = fs::weakly_canonical(fs::absolute(target, ec).parent_path(), ec);
+    if (!followLinks(file) || fs::weakly_canonical(fs::absolute(file, ec), ec).parent_path() != folder) {
+      failure = shown + " is a link that leads out of its folder";
+      return {};
+    }
+  }
+  const fs::file_status status = fs::status(file, ec);
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    failure = shown + " is not a regular file";
+    return {};
+  }
+  return file;
+}
+
+std::string reasonOf(int error) { return error != 0 ? std::strerror(error) : ""; }
+
 }  // namespace
 
-StagedFile::StagedFile(std::filesystem::path target) : target_(std::move(target)) {
-  static std::atomic<unsigned> counter{0};
-  temporary_ = target_;
-  temporary_ += std::string(kMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+StagedFile::StagedFile(std::filesystem::path target) : shown_(std::move(target)) {
+  target_ = fileToReplace(shown_, failure_);
+  if (target_.empty()) return;
+  temporary_ = temporaryPathFor(target_);
+  errno = 0;
   out_.open(temporary_, std::ios::out | std::ios::trunc | std::ios::binary);
   out_.imbue(std::locale::classic());
+  if (!out_.is_open()) failure_ = saveFailureMessage(shown_.string(), reasonOf(errno));
 }
 
 StagedFile::~StagedFile() {
   if (out_.is_open()) out_.close();
-  if (!committed_) {
+  if (!committed_ && !temporary_.empty()) {
     std::error_code ec;
     std::filesystem::remove(temporary_, ec);
   }
@@ -60,10 +108,21 @@ StagedFile::~StagedFile() {
 
 bool StagedFile::finish() {
   if (!out_.is_open()) return finished_;
+  errno = 0;
   out_.flush();
-  const bool good = out_.good();
+  bool good = out_.good();
+  int error = errno;
   out_.close();
-  finished_ = good && !out_.fail();
+  if (good && out_.fail()) {
+    good = false;
+    error = errno;
+  }
+  if (good && !syncPath(temporary_, ::fsync)) {
+    good = false;
+    error = errno;
+  }
+  finished_ = good;
+  if (!good) failure_ = saveFailureMessage(shown_.string(), reasonOf(error));
   return finished_;
 }
 
@@ -72,7 +131,15 @@ bool StagedFile::commit() {
   std::error_code ec;
   std::filesystem::rename(temporary_, target_, ec);
   committed_ = !ec;
+  if (ec) failure_ = saveFailureMessage(shown_.string(), ec.message());
   return committed_;
+}
+
+std::filesystem::path temporaryPathFor(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = target;
+  temporary += std::string(kMark) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  return temporary;
 }
 
 bool isAbandonedTemporary(const std::filesystem::path& file, std::filesystem::path& target) {
@@ -99,11 +166,16 @@ bool syncFileSystem(const std::filesystem::path& folder) {
 
 bool syncFolder(const std::filesystem::path& folder) { return syncPath(folder, ::fsync); }
 
-bool writeTextFile(const std::string& path, const std::string& text) {
+std::string saveFailureMessage(const std::string& path, const std::string& reason) {
+  return "Failed to save file to : " + path + (reason.empty() ? "" : " (" + reason + ")");
+}
+
+bool writeTextFile(const std::string& path, const std::string& text, std::string& failure) {
   StagedFile file(path);
-  if (!file.isOpen()) return false;
-  file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  return file.finish() && file.commit();
+  if (file.isOpen()) file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+  const bool written = file.isOpen() && file.finish() && file.commit();
+  failure = file.failure();
+  return written;
 }
 
 bool makeParentFolders(const std::string& path) {

@@ -45,7 +45,8 @@ bool writePng(const RgbImage& image, const std::string& path) {
       image.width > 0 && image.height > 0 && image.pixels.size() == size_t(image.width) * image.height * 3;
   StagedFile file(path);
   if (!valid || !file.isOpen() || !encodePng(image, file.stream()) || !file.finish() || !file.commit()) {
-    console().errf("Failed to save file to : %s\n", path.c_str());
+    const std::string failure = file.failure().empty() ? saveFailureMessage(path) : file.failure();
+    console().errf("%s\n", failure.c_str());
     return false;
   }
   return true;

@@ -159,35 +159,40 @@ TEST(ProjectFile, ReaderToleratesWhatTheWriterNeverWrites) {
   }
 }
 
-TEST(ProjectFile, LoadFailuresStopWithTheirMessage) {
+TEST(ProjectFile, AFailedLoadNamesItsCauseAndLeavesTheOpenDesignAsItWas) {
   struct Case {
     const char* name;
     std::string project;
     std::string message;  // expected on the console; "$" stands for the scratch folder
-    int patches;          // left in the scene
   };
   const std::string good = "<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PATCH>";
   const Case cases[] = {
       {"missing second sketch file", good + "<PATCH><sketchfile>shape2d\\gone.skt</sketchfile></PATCH>" + good,
-       "no file \"$/shape2d/gone.skt\" detected\n", 1},
+       "no file \"$/shape2d/gone.skt\" detected\n"},
       {"missing base geometry",
        "<PATCH><sketchfile>shape2d\\s.skt</sketchfile><basegeo>shape2d\\b.base</basegeo></PATCH>",
-       "no file \"$/shape2d/b.base\" detected\n", 1},
+       "no file \"$/shape2d/b.base\" detected\n"},
       {"closing tag never comes", "<PATCH><sketchfile>shape2d\\s.skt",
-       "Element <sketchfile> of $/p.xml has no closing tag\n", 0},
-      {"reso never closed", good + "<PATCH><reso>0.2", "Element <reso> of $/p.xml has no closing tag\n", 1},
+       "$/p.xml: ends inside a PATCH block (element <sketchfile> has no closing tag)\n"},
+      {"reso never closed", good + "<PATCH><reso>0.2",
+       "$/p.xml: ends inside a PATCH block (element <reso> has no closing tag)\n"},
+      {"cut after an element", good + "<PATCH><sketchfile>shape2d\\s.skt</sketchfile>\n",
+       "$/p.xml: ends inside a PATCH block\n"},
+      {"cut inside the closing tag", good + "<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PAT",
+       "$/p.xml: ends inside a PATCH block\n"},
+      {"cut inside the next block's tag", good + "<PAT", "$/p.xml: ends inside a tag\n"},
       {"aniso before any sketch", "<PATCH><aniso>1 2</aniso>" + good,
-       "Element <aniso> before any sketchfile in $/p.xml\n", 0},
+       "Element <aniso> before any sketchfile in $/p.xml\n"},
       {"basegeo before any sketch", "<PATCH><basegeo>x</basegeo></PATCH>",
-       "Element <basegeo> before any sketchfile in $/p.xml\n", 0},
+       "Element <basegeo> before any sketchfile in $/p.xml\n"},
       {"closing PATCH before any sketch", "<PATCH></PATCH>" + good,
-       "Element </PATCH> before any sketchfile in $/p.xml\n", 0},
-      {"bad reso", good + "<PATCH><reso>abc</reso></PATCH>", "Bad value \"abc\" in element <reso> of $/p.xml\n", 1},
-      {"zero reso", "<PATCH><reso>0</reso></PATCH>", "Bad value \"0\" in element <reso> of $/p.xml\n", 0},
+       "Element </PATCH> before any sketchfile in $/p.xml\n"},
+      {"bad reso", good + "<PATCH><reso>abc</reso></PATCH>", "Bad value \"abc\" in element <reso> of $/p.xml\n"},
+      {"zero reso", "<PATCH><reso>0</reso></PATCH>", "Bad value \"0\" in element <reso> of $/p.xml\n"},
       {"aniso with one number", good + "<PATCH><aniso>1</aniso></PATCH>",
-       "Bad value \"1\" in element <aniso> of $/p.xml\n", 1},
+       "Bad value \"1\" in element <aniso> of $/p.xml\n"},
       {"malformed sketch", "<PATCH><sketchfile>shape2d\\bad.skt</sketchfile></PATCH>",
-       "Bad sketch file $/shape2d/bad.skt: missing fold count\n", 0},
+       "Bad sketch file $/shape2d/bad.skt: missing fold count\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,12 +201,18 @@ TEST(ProjectFile, LoadFailuresStopWithTheirMessage) {
     writeFile(dir / "shape2d" / "bad.skt", "1");
     writeFile(dir / "p.xml", kDeclaration + c.project);
     Workbench wb;
+    fillSampleScene(*wb.scene);
+    ASSERT_TRUE(saveProject(*wb.scene, (dir / "before.xml").string()));
+    const fs::path folder = fs::current_path();
     ConsoleCapture capture;
     EXPECT_FALSE(loadProject(wb, (dir / "p.xml").string()));
     std::string expected = c.message;
     for (size_t at; (at = expected.find('$')) != std::string::npos;) expected.replace(at, 1, dir.path().string());
     EXPECT_EQ(capture.err(), expected);
-    EXPECT_EQ(wb.scene->patchCount(), c.patches);
+    ASSERT_TRUE(saveProject(*wb.scene, (dir / "after.xml").string()));
+    EXPECT_EQ(readFile(dir / "shape2d" / "after_0.skt"), readFile(dir / "shape2d" / "before_0.skt"));
+    EXPECT_EQ(readFile(dir / "shape2d" / "after_1.skt"), readFile(dir / "shape2d" / "before_1.skt"));
+    EXPECT_EQ(fs::current_path(), folder);
   }
 }
 
@@ -285,8 +296,7 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFilesUntouched) {
   bigger.sewingArcs.emplace_back();
   ConsoleCapture capture;
   EXPECT_FALSE(saveProject(bigger, (dir / "bag.xml").string()));
-  const std::string sketch = (dir / "shape2d" / "bag_0.skt").string();
-  EXPECT_EQ(capture.err(), "Failed to save file to : " + sketch + "\nsave sketches " + sketch + " failed\n");
+  EXPECT_EQ(capture.err(), (dir / "shape2d").string() + " is not a folder\n");
   EXPECT_EQ(readFile(dir / "bag.xml"), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
 
@@ -294,7 +304,8 @@ TEST(ProjectFile, FailedSaveLeavesThePreviousFilesUntouched) {
   capture.clear();
   const std::string inside = (dir / "shape2d" / "bag.xml").string();
   EXPECT_FALSE(saveProject(scene, inside));
-  EXPECT_EQ(capture.err(), "Failed to save file to : " + inside + "\n");
+  EXPECT_EQ(capture.err(), "Failed to save file to : " + inside + " (cannot make the folder " +
+                               (dir / "shape2d").string() + ": Not a directory)\n");
 }
 
 TEST(Scene, ClearEmptiesEveryPatchListAndTheSelection) {

@@ -149,23 +149,26 @@ TEST(ProjectSave, OtherProjectsInTheFolderKeepTheirFiles) {
   }
 }
 
-// A backup made by copying the project file names the same patch files: later saves of the
-// original neither delete them nor write over them.
+// A backup made by copying the project file names the same patch files, whatever the copy is
+// called: later saves of the original neither delete them nor write over them.
 TEST(ProjectSave, ACopyOfTheProjectFileKeepsItsPatchFilesThroughLaterSaves) {
-  ScratchDir dir;
-  const fs::path bag = dir / "bag.xml", backup = dir / "bag_backup.xml";
-  ASSERT_TRUE(saveProject(trianglePatches(2, 1, {0, 1}), bag.string()));
-  writeFile(backup, readFile(bag));
-  const std::string before = namedContent(backup);
+  for (const char* copy : {"bag_backup.xml", "bag.xml.bak", "bag.xml~", "bag.XML", "bag.bak", "bag copy"}) {
+    SCOPED_TRACE(copy);
+    ScratchDir dir;
+    const fs::path bag = dir / "bag.xml", backup = dir / copy;
+    ASSERT_TRUE(saveProject(trianglePatches(2, 1, {0, 1}), bag.string()));
+    writeFile(backup, readFile(bag));
+    const std::string before = namedContent(backup);
 
-  for (int k = 0; k < 4; ++k) {
-    ASSERT_TRUE(saveProject(trianglePatches(2 + k % 2, 3 + k, {1}), bag.string()));
-    expectLoads(bag, 2 + k % 2, 3 + k);
-    for (const std::string& name : namedFiles(bag))
-      for (const std::string& kept : namedFiles(backup)) EXPECT_NE(name, kept) << "save " << k;
+    for (int k = 0; k < 4; ++k) {
+      ASSERT_TRUE(saveProject(trianglePatches(2 + k % 2, 3 + k, {1}), bag.string()));
+      expectLoads(bag, 2 + k % 2, 3 + k);
+      for (const std::string& name : namedFiles(bag))
+        for (const std::string& kept : namedFiles(backup)) EXPECT_NE(name, kept) << "save " << k;
+    }
+    expectLoads(backup, 2, 1);
+    EXPECT_EQ(namedContent(backup), before);
   }
-  expectLoads(backup, 2, 1);
-  EXPECT_EQ(namedContent(backup), before);
 }
 
 TEST(ProjectSave, AFileNotOfThisProjectsNamingStaysWhenTheProjectStopsNamingIt) {
@@ -208,20 +211,33 @@ TEST(ProjectSave, AbandonedTemporariesAreIgnoredByTheLoaderAndClearedByTheNextSa
     EXPECT_NE(fs::exists(dir / leftover.file), leftover.cleared) << leftover.file;
 }
 
-TEST(ProjectSave, AFailedSwitchLeavesThePreviousProjectAndNoNewFile) {
-  ScratchDir dir;
-  const fs::path project = dir / "bag.xml";
-  ASSERT_TRUE(saveProject(trianglePatches(2, 1), project.string()));
-  const std::string before = readFile(project);
-  // The name patch 1's sketch moves to is taken by a folder: that rename fails after patch 0's.
-  fs::create_directories(dir / "shape2d" / "bag_1.1.skt");
-  ConsoleCapture capture;
-  EXPECT_FALSE(saveProject(trianglePatches(2, 2), project.string()));
-  EXPECT_EQ(capture.err(), "Failed to save file to : " + (dir / "shape2d" / "bag_1.1.skt").string() + "\n");
-  EXPECT_EQ(readFile(project), before);
-  EXPECT_EQ(folderContent(dir / "shape2d"), (std::set<std::string>{"bag_0.skt", "bag_1.skt", "bag_1.1.skt"}));
-  EXPECT_EQ(folderContent(dir.path()), (std::set<std::string>{"bag.xml", "shape2d"}));
-  expectLoads(project, 2, 1);
+TEST(ProjectSave, WhateverStandsAtTheNextNameIsLeftAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"a hand-made sketch", [](const fs::path& at) { writeFile(at, "1 0 0\n3\n0 0\n9 0\n0 9\n"); }},
+      {"a folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere.skt", at); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const fs::path project = dir / "bag.xml";
+    ASSERT_TRUE(saveProject(trianglePatches(2, 1), project.string()));
+    const fs::path occupied = dir / "shape2d" / "bag_1.1.skt";
+    c.make(occupied);
+    const auto status = fs::symlink_status(occupied).type();
+    const std::string content = fs::is_regular_file(fs::symlink_status(occupied)) ? readFile(occupied) : "";
+    ConsoleCapture capture;
+    ASSERT_TRUE(saveProject(trianglePatches(2, 2), project.string()));
+    EXPECT_EQ(capture.all(), "");
+    EXPECT_EQ(namedFiles(project), (std::vector<std::string>{"shape2d\\bag_0.1.skt", "shape2d\\bag_1.2.skt"}));
+    EXPECT_EQ(fs::symlink_status(occupied).type(), status);
+    if (!content.empty()) EXPECT_EQ(readFile(occupied), content);
+    expectLoads(project, 2, 2);
+  }
 }
 
 TEST(ProjectPaths, StoredPatchFilesOfAProject) {

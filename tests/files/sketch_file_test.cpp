@@ -220,7 +220,7 @@ TEST(SketchFile, UnopenableFilesFailQuietly) {
   EXPECT_TRUE(capture.all().empty());
   EXPECT_FALSE(
       writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
-  EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt\n");
+  EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt (No such file or directory)\n");
 }
 
 }  // namespace
