@@ -77,7 +77,8 @@ TEST(CliWriteTargets, EveryWriterRefusesWhatIsNoRegularFileInItsFolder) {
       args.push_back(step);
       const CliRun run = runCli(dir.path(), args);
       EXPECT_NE(run.status, 0);
-      EXPECT_NE(run.err.find(at.string() + target.reason), std::string::npos) << run.err;
+      // Base grids report on the output stream, as their other messages do.
+      EXPECT_NE((run.out + run.err).find(at.string() + target.reason), std::string::npos) << run.out << run.err;
       EXPECT_EQ(fs::symlink_status(at).type(), kind);
       if (fs::exists(dir / "away" / "real")) EXPECT_EQ(readFile(dir / "away" / "real"), "kept");
     }
