@@ -262,5 +262,52 @@ TEST(ProjectPaths, StoredPatchFilesOfAProject) {
   EXPECT_EQ(storedPatchFile("bag", 4, kBaseGridExtension, 2), "shape2d\\bag_4.2.base");
 }
 
+
+// Stored names: what older files hold reads as it always did, and every byte a name can hold is
+// written so that it reads back.
+TEST(ProjectPaths, StoredNamesReadBackWhole) {
+  struct Case {
+    const char* content;  // of a "sketchfile" element
+    const char* path;     // as read
+  };
+  const Case cases[] = {
+      {"shape2d\\bag_0.skt", "shape2d\\bag_0.skt"},
+      {"  shape2d\\bag_0.skt \n", "shape2d\\bag_0.skt"},
+      {"shape2d\\my bag_0.skt", "shape2d\\my bag_0.skt"},
+      {"shape2d\\a&b_0.skt", "shape2d\\a&b_0.skt"},  // written raw by older saves
+      {"a&amp;b&lt;c&gt;d", "a&b<c>d"},
+      {"&#9;&#x3C;&#X3e;&quot;&apos;", "\t<>\"'"},
+      {"&bogus; &#; &#0; &#256; &#x; &#12a; &amp", "&bogus; &#; &#0; &#256; &#x; &#12a; &amp"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(storedPathIn(c.content), c.path) << c.content;
+
+  std::string every;
+  for (int byte = 1; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  const std::string stored = "shape2d\\" + every + "_0.skt";
+  const std::string text = storedPathText(stored);
+  EXPECT_EQ(text.find_first_of("<>\n\t"), std::string::npos);
+  EXPECT_EQ(storedPathIn(text), stored);
+}
+
+TEST(ProjectPaths, WhatLooksLikeAProject) {
+  struct Case {
+    const char* head;
+    bool project;
+  };
+  const Case cases[] = {
+      {"<?xml version=1 ?>\n", true},
+      {"<?xml version=1 ?>\n<PATCH>\n<sketchfile>", true},
+      {"\n <?xml version=1 ?>\r\n\n<PATCH>", true},
+      {"<?xml version=1 ?>\n<PAT", true},  // cut short: the loader says so
+      {"<?xml version=\"1.0\"?>\n<svg>", false},
+      {"<?xml encoding=1 ?>\n<PATCH>", false},
+      {"<PATCH>", false},
+      {"", false},
+      {"1 0 0\n3\n0 0\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(looksLikeProject(c.head), c.project) << c.head;
+}
+
 }  // namespace
 }  // namespace corvane
