@@ -263,10 +263,6 @@ bool Triangulator::compute() {
       result_.triangles.push_back(
           {face->vertex(0)->info().index, face->vertex(1)->info().index, face->vertex(2)->info().index});
     }
-    // In an order of the triangles alone, not of the triangulation's insides: each from its lowest
-    // point (turning the same way), the list sorted.
-    for (auto& t : result_.triangles) std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
-    std::sort(result_.triangles.begin(), result_.triangles.end());
     // Segments as they stand in the triangulation: one that runs through another input point
     // comes out as its pieces, each with the segment's marker.
     for (size_t s = 0; s < segments_.size(); ++s) {
