@@ -50,7 +50,12 @@ std::vector<std::vector<OpenMesh::VertexHandle>> borderLoops(const CSheetMesh& m
 
 std::string cornersText(const CSheetMesh& mesh) {
   std::string text;
-  for (const auto& loop : borderLoops(mesh)) {
+  // Each loop from its lowest vertex, the loops in the order of those: the list does not depend on
+  // the order the mesh holds its faces in.
+  auto loops = borderLoops(mesh);
+  for (auto& loop : loops) std::rotate(loop.begin(), std::min_element(loop.begin(), loop.end()), loop.end());
+  std::sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+  for (const auto& loop : loops) {
     Polyline points;
     for (OpenMesh::VertexHandle v : loop) points.push_back(mesh.uv(v));
     for (size_t j = 0; j < loop.size(); ++j)

@@ -8,6 +8,8 @@
 
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/hole_loops.h"
+#include "numerics/outline_spacing.h"
 #include "numerics/polyline_ops.h"
 #include "numerics/region_clip.h"
 #include "numerics/text_input.h"
@@ -71,6 +73,18 @@ class NumberReader {
   std::string error_;
 };
 
+// Ends closer than this fraction of the design's size are one point: far below anything a design
+// shows, far above the rounding of a coordinate, at every scale.
+constexpr double kSamePointFraction = 1e-9;
+
+// A closed stroke is written with its first point repeated as its last. The design's size is its
+// outline's extent (the stroke's own without an outline), so a scaled design reads the same.
+bool repeatsItsFirstPoint(const Polyline& points, const std::vector<Polyline>& loops) {
+  if (points.size() < 2) return false;
+  const double extent = polylineExtent(loops.empty() || loops[0].size() < 2 ? points : loops[0]);
+  return (points.back() - points.front()).norm() <= kSamePointFraction * extent;
+}
+
 }  // namespace
 
 SketchReadStatus readSketch(Scene& scene, const std::string& path) {
@@ -103,6 +117,30 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
     if (!reader.count(n, "point count") || !reader.points(n, loop)) return malformed(reader.error());
     loops.push_back(std::move(loop));
   }
+  std::vector<FoldStroke> read;  // grows with what is read, as the points do
+  for (long long i = 0; i < foldCount; ++i) {
+    long long n = 0;
+    double degrees = 0;
+    FoldStroke stroke;
+    if (!reader.count(n, "point count") || !reader.number(degrees, "fold angle") ||
+        !reader.number(stroke.width, "fold width") || !reader.points(n, stroke.points))
+      return malformed(reader.error());
+    stroke.angle = degrees * std::numbers::pi / 180.0;
+    read.push_back(std::move(stroke));
+  }
+
+  std::vector<Polyline> arcs;
+  for (long long i = 0; i < arcCount; ++i) {
+    long long n = 0;
+    Polyline arc;
+    if (!reader.count(n, "point count") || !reader.points(n, arc)) return malformed(reader.error());
+    if (n != 0) arcs.push_back(std::move(arc));
+  }
+
+  // Outlines much denser than the mesh resolution mesh slowly and show nothing more.
+  for (Polyline& loop : loops) thinOutlineLoop(scene.reso, loop, arcs);
+  for (size_t hole = 1; hole < loops.size(); ++hole)
+    if (const std::string problem = holeLoopProblem(loops, hole); !problem.empty()) return malformed(problem);
 
   std::vector<FoldStroke> strokes;
   const auto keep = [&](FoldStroke&& stroke, long long i) {
@@ -113,15 +151,9 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
     malformed("fold stroke " + std::to_string(i) + " would need more than 1e7 points at this mesh reso");
     return false;
   };
-  for (long long i = 0; i < foldCount; ++i) {
-    long long n = 0;
-    double degrees = 0;
-    FoldStroke stroke;
-    if (!reader.count(n, "point count") || !reader.number(degrees, "fold angle") ||
-        !reader.number(stroke.width, "fold width") || !reader.points(n, stroke.points))
-      return malformed(reader.error());
-    stroke.angle = degrees * std::numbers::pi / 180.0;
-    if (!stroke.points.empty() && (stroke.points.back() - stroke.points.front()).squaredNorm() < 0.0001) {
+  for (long long i = 0; i < static_cast<long long>(read.size()); ++i) {
+    FoldStroke& stroke = read[i];
+    if (repeatsItsFirstPoint(stroke.points, loops)) {
       stroke.closed = true;
       stroke.points.pop_back();
     }
@@ -145,14 +177,6 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
       continue;
     }
     if (!keep(std::move(stroke), i)) return SketchReadStatus::Malformed;
-  }
-
-  std::vector<Polyline> arcs;
-  for (long long i = 0; i < arcCount; ++i) {
-    long long n = 0;
-    Polyline arc;
-    if (!reader.count(n, "point count") || !reader.points(n, arc)) return malformed(reader.error());
-    if (n != 0) arcs.push_back(std::move(arc));
   }
 
   scene.outlines.push_back(std::move(loops));

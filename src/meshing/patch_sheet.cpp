@@ -12,6 +12,7 @@
 #include "model/scene.h"
 #include "model/sewing_border.h"
 #include "numerics/console.h"
+#include "numerics/outline_spacing.h"
 #include "numerics/polyline_ops.h"
 #include "params/sheet_params.h"
 
@@ -86,6 +87,18 @@ bool fitsTheTriangleBudget(double triangles, int patch, double reso) {
   return false;
 }
 
+// About how many triangles the area inside `outline` takes at `reso`: refined faces average about
+// half the area bound.
+double outlineTriangleEstimate(const Polyline& outline, double reso) {
+  double twiceArea = 0;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2& a = outline[i];
+    const Vec2& b = outline[(i + 1) % outline.size()];
+    twiceArea += a.x() * b.y() - a.y() * b.x();
+  }
+  return std::abs(twiceArea) / triangleAreaBound(reso);
+}
+
 // Triangulates and installs; on failure reports it and leaves the scene's lists consistent.
 int triangulateAndInstall(Scene& scene, int patch, Triangulator& triangulator, const SheetParams& params) {
   if (!triangulator.compute()) {
@@ -122,6 +135,12 @@ void assembleTriangulation(int patch, const Scene& scene, Triangulator& t) {
 }
 
 int buildPatchSheet(Scene& scene, int patch, const SheetParams& params) {
+  // Before anything that grows with the outline: a patch whose mesh could never fit fails at once.
+  const auto& loops = scene.outlines[patch];
+  if (!loops.empty() && !fitsTheTriangleBudget(outlineTriangleEstimate(loops[0], scene.reso), patch, scene.reso)) {
+    if (patch >= static_cast<int>(scene.meshes.size())) removePatchEntries(scene, patch);
+    return 0;
+  }
   buildPatchGraph(patch, scene);
   return rebuildSheetFromGraph(scene, patch, params);
 }
@@ -189,13 +208,8 @@ int createPatchFromStroke(const Polyline& windowStroke, const WindowToDesign& to
     return 0;
   }
   // Before anything that grows with the outline's size: a patch that could never be meshed.
-  double twiceArea = 0;
-  for (size_t i = 0; i < outline.size(); ++i) {
-    const Vec2& a = outline[i];
-    const Vec2& b = outline[(i + 1) % outline.size()];
-    twiceArea += a.x() * b.y() - a.y() * b.x();
-  }
-  if (!fitsTheTriangleBudget(std::abs(twiceArea) / triangleAreaBound(scene.reso), patch, scene.reso)) return 0;
+  if (!fitsTheTriangleBudget(outlineTriangleEstimate(outline, scene.reso), patch, scene.reso)) return 0;
+  thinOutlineLoop(scene.reso, outline);
   if (polylineCrossesItself(outline, true)) {
     console().err("the outline crosses itself: draw it as one loop that does not touch itself\n");
     return 0;

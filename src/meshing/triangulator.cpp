@@ -6,6 +6,9 @@
 #include <CGAL/Delaunay_mesh_vertex_base_2.h>
 #include <CGAL/Delaunay_mesher_no_edge_refinement_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
@@ -179,13 +182,25 @@ bool Triangulator::compute() {
       return a < b;
     };
     std::sort(order.begin(), order.end(), before);
-    for (int i : order) {
-      inputVertices[i] = cdt.insert(CgalPoint(snapped[i].x(), snapped[i].y()));
-      // Equal points come in index order: the vertex keeps the lowest index.
-      if (inputVertices[i]->info().index < 0) inputVertices[i]->info().index = i;
-    }
     std::vector<int> rank(points_.size());
     for (size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<int>(k);
+    // Inserted along a space-filling curve, each from the last one's face: about constant work per
+    // point. In sorted order a dense outline costs flips without end (a front of slivers).
+    std::vector<CgalPoint> cgalPoints;
+    cgalPoints.reserve(snapped.size());
+    for (const Vec2& p : snapped) cgalPoints.emplace_back(p.x(), p.y());
+    std::vector<std::size_t> insertion(order.begin(), order.end());
+    using SortTraits = CGAL::Spatial_sort_traits_adapter_2<Kernel, decltype(CGAL::make_property_map(cgalPoints))>;
+    CGAL::spatial_sort(insertion.begin(), insertion.end(), SortTraits(CGAL::make_property_map(cgalPoints)));
+    Cdt::Face_handle hint;
+    for (const std::size_t at : insertion) {
+      const int i = static_cast<int>(at);
+      inputVertices[i] = cdt.insert(cgalPoints[i], hint);
+      hint = inputVertices[i]->face();
+      // Equal points share a vertex, which keeps the lowest index.
+      int& index = inputVertices[i]->info().index;
+      if (index < 0 || i < index) index = i;
+    }
     std::vector<std::array<int, 2>> constraints;
     for (const auto& segment : segments_) {
       if (segment[0] < 0 || segment[1] < 0 || segment[0] >= static_cast<int>(points_.size()) ||

@@ -4,11 +4,14 @@
 
 #include "numerics/console.h"
 #include "numerics/staged_file.h"
+#include "numerics/text_input.h"
 
 namespace corvane {
 
 void NumberText::check(double value) {
-  if (!std::isfinite(value) && nonFinite_++ == 0) {
+  if (isUsableCoordinate(value)) return;
+  beyondLimit_ = beyondLimit_ || std::isfinite(value);
+  if (nonFinite_++ == 0) {
     firstLine_ = line_;
     firstLineStart_ = lineStart_;
   }
@@ -43,8 +46,9 @@ std::string NumberText::nonFiniteReport() const {
       text_.substr(firstLineStart_, end == std::string::npos ? std::string::npos : end - firstLineStart_);
   if (line.size() > kShown) line = line.substr(0, kShown) + "...";
   const std::string where = " in line " + std::to_string(firstLine_) + ": " + line;
-  if (nonFinite_ == 1) return "1 number is not finite," + where;
-  return std::to_string(nonFinite_) + " numbers are not finite, the first" + where;
+  const std::string refused = beyondLimit_ ? unusableNumberWords() : "not finite";
+  if (nonFinite_ == 1) return "1 number is " + refused + "," + where;
+  return std::to_string(nonFinite_) + " numbers are " + refused + ", the first" + where;
 }
 
 bool checkFiniteText(const NumberText& text, const std::string& path) {

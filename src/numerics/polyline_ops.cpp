@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numerics/console.h"
+#include "numerics/hole_loops.h"
 #include "numerics/segment_geometry.h"
 #include "numerics/vector_ops.h"
 
@@ -88,8 +89,8 @@ NearestSegment nearestSegment(const Polyline& polyline, const Vec2& q, bool clos
 }
 
 bool findHoleSeed(const Polyline& loop, Vec2& seed) {
-  if (loop.size() < 3) {
-    console().err("Error! the hole is actually a cut\n");
+  if (holeIsACut(loop)) {
+    console().errf("%s\n", cutHoleWords());
     return false;
   }
   const Vec2& first = loop.front();
@@ -117,7 +118,7 @@ namespace corvane {
 
 bool findHoleSeedEitherWay(Polyline& loop, int hole, Vec2& seed) {
   if (findHoleSeed(loop, seed)) return true;
-  if (loop.size() < 3) return false;
+  if (holeIsACut(loop)) return false;
   std::reverse(loop.begin() + 1, loop.end());
   if (findHoleSeed(loop, seed)) return true;
   console().errf("Error! no point found inside hole %d\n", hole);
@@ -137,6 +138,16 @@ bool polylineCrossesItself(const Polyline& polyline, bool closed) {
     }
   }
   return false;
+}
+
+double polylineExtent(const Polyline& polyline) {
+  if (polyline.empty()) return 0;
+  Vec2 low = polyline.front(), high = polyline.front();
+  for (const Vec2& p : polyline) {
+    low = low.cwiseMin(p);
+    high = high.cwiseMax(p);
+  }
+  return (high - low).norm();
 }
 
 double polylineLength(const Polyline& polyline, bool closed) {

@@ -22,6 +22,10 @@ bool resamplePolyline(double reso, Polyline& polyline);
 // its first): the interior points are appended; the first point is not repeated.
 bool resampleClosingSegment(double reso, Polyline& polyline);
 
+// The diagonal of the bounding box of `polyline`: the size its tolerances are taken relative to;
+// 0 for fewer than two points.
+double polylineExtent(const Polyline& polyline);
+
 // The length of `polyline`, with its closing segment when `closed`.
 double polylineLength(const Polyline& polyline, bool closed);
 
@@ -40,7 +44,7 @@ NearestSegment nearestSegment(const Polyline& polyline, const Vec2& q, bool clos
 
 // A point inside the hole loop `loop` (closing duplicate removed): half-way along the inward
 // normal from the middle of the closing segment to the loop. Fails when no such point is found
-// or, with "Error! the hole is actually a cut", when the loop has fewer than three points.
+// or, with "Error! the hole is actually a cut", when the loop encloses no area (holeIsACut).
 bool findHoleSeed(const Polyline& loop, Vec2& seed);
 
 // findHoleSeed on `loop` (closing duplicate removed); when that fails, reverses the points after

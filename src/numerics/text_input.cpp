@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "numerics/console.h"
@@ -74,6 +75,11 @@ const char* parseNumberText(const char* first, const char* last, double& value) 
   return result.ptr;
 }
 
-const char* unusableCoordinateWords() { return "a number is not finite or beyond ±1e15"; }
+const char* unusableNumberWords() { return "not finite or beyond ±1e15"; }
+
+const char* unusableCoordinateWords() {
+  static const std::string words = std::string("a number is ") + unusableNumberWords();
+  return words.c_str();
+}
 
 }  // namespace corvane

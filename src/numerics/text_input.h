@@ -35,6 +35,8 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == 
 
 inline bool isUsableCoordinate(double value) { return std::isfinite(value) && std::abs(value) <= kLargestCoordinate; }
 
+// "not finite or beyond ±1e15": what a refused number is, in the words of readers and writers alike.
+const char* unusableNumberWords();
 // "a number is not finite or beyond ±1e15", the words every reader uses for a refused number.
 const char* unusableCoordinateWords();
 

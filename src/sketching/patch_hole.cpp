@@ -5,6 +5,7 @@
 #include "model/scene.h"
 #include "model/sketch_selection.h"
 #include "numerics/console.h"
+#include "numerics/hole_loops.h"
 #include "numerics/polyline_ops.h"
 
 namespace corvane {
@@ -38,11 +39,16 @@ bool addHoleToSelectedPatch(const Polyline& hole, Scene& scene, const SheetParam
     if (!fold.points.empty() && insideLoop(hole, fold.points.front())) return refuse("holds a fold of", patch);
   }
 
+  // Hole loops are kept closed: the graph builds take the repeated first point off again.
   Polyline loop = hole;
   loop.push_back(hole.front());
   if (!resamplePolyline(scene.reso, loop)) return false;
-  loop.pop_back();
   loops.push_back(std::move(loop));
+  if (const std::string problem = holeLoopProblem(loops, loops.size() - 1); !problem.empty()) {
+    loops.pop_back();
+    console().errf("%s\n", problem.c_str());
+    return false;
+  }
   if (buildPatchSheet(scene, patch, params) <= 0) {
     loops.pop_back();
     scene.graphPatch = -1;

@@ -12,8 +12,9 @@ struct SheetParams;
 // Adds the closed loop `hole` (design points, at least three, first not repeated) as a hole of the
 // selected patch: resampled at the scene's reso, the patch is re-meshed with it and refolded.
 // Refused with a message, changing nothing: no selected patch, fewer than three points, a loop
-// that crosses itself, leaves the patch or meets its outline or another hole, or that crosses or
-// holds a fold. False also when the patch cannot be re-meshed (it keeps its old sheet).
+// that crosses itself, encloses no area ("Error! the hole is actually a cut"), leaves the patch,
+// meets its outline or another hole, holds another hole ("hole H lies inside hole K"), or that
+// crosses or holds a fold. False also when the patch cannot be re-meshed (it keeps its old sheet).
 bool addHoleToSelectedPatch(const Polyline& hole, Scene& scene, const SheetParams& params, const SketchView& view);
 
 }  // namespace corvane

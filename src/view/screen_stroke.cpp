@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numerics/outline_spacing.h"
+
 namespace corvane {
 
 namespace {
@@ -51,9 +53,9 @@ void addFreehandPoint(ScreenStroke& stroke, float x, float y, float minDist) {
     stroke.closed = true;
     p = stroke.points.front();
   }
+  if (!movedFarEnough(last, p, minDist)) return;
   const ScreenPoint n = leftNormal(last, p);
   const float e = (p - last).squaredNorm();
-  if (!(e > d)) return;
   blendIntoLastNormal(stroke, n);
   if (e >= f) {
     const double gap = f > 0 ? std::floor(std::sqrt(double(e) / f)) : 0.0;

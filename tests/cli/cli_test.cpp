@@ -508,8 +508,28 @@ TEST(Cli, AToteWithAHandleHoleFromDesignStepsAlone) {
        "the hole holds a fold of patch 0"},
       {"hole crossing itself", {patch, "--hole=2,1 3,1 2,2 3,2"}, 1, "the hole's outline crosses itself"},
       {"hole without a patch", {"--hole=1,1 2,1 2,2"}, 1, "no patch selected"},
+      {"hole of one point", {patch, "--hole=1,1 1,1 1,1"}, 1, "Error! the hole is actually a cut"},
+      {"hole on a line", {patch, "--hole=1,1 2,1 3,1"}, 1, "Error! the hole is actually a cut"},
+      {"hole around a hole",
+       {patch, "--hole=2,2 2.5,2 2.5,2.5 2,2.5", "--hole=1,1 3,1 3,3 1,3"},
+       1,
+       "hole 1 lies inside hole 2"},
   };
   for (const Refusal& c : refusals) expectRefusal(c);
+}
+
+// A hole smaller than the mesh resolution keeps every corner: the patch loses exactly its area,
+// and so does the patch read back from the saved project.
+TEST(Cli, ASmallHoleKeepsItsCorners) {
+  ScratchDir dir;
+  const CliRun run =
+      runCli(dir.path(), {"-q", "--patch=0,0 4,0 4,5 0,5", "--hole=1,1 1.1,1 1.1,1.1", "--summary", "Save Shapes=p.xml"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("patch 0: 2 loops (1 holes), 0 folds, 0 arcs; 4 x 5, area 19.995,"), std::string::npos)
+      << run.out;
+  const CliRun reloaded = runCli(dir.path(), {"-q", "p.xml", "--summary"});
+  ASSERT_EQ(reloaded.status, 0) << reloaded.err;
+  EXPECT_NE(reloaded.out.find("area 19.995,"), std::string::npos) << reloaded.out;
 }
 
 // Seams and sews given by position snap to the border vertices they name: the same bag as by index.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "model/scene.h"
@@ -56,7 +61,7 @@ TEST(SketchFile, ReadsLoopsFoldsAndArcs) {
   const Scene scene = readSketchText(
       "2 2 2\n4 0 0 4 0 4 4 0 4\n5\n1 1\n2 1\n2 2\n1 2\n1 1\n"
       "2 45 0.3\n0 0.5\n1 0.5\n"
-      "4 90 0\n3 3\n3.5 3\n3.2 3.5\n3.00001 3.00001\n"
+      "4 90 0\n3 3\n3.5 3\n3.2 3.5\n3 3\n"
       "0 \n2 0 0 1 1 \n",
       10.0, ok, capture, dir);
   ASSERT_TRUE(ok) << capture.all();
@@ -68,7 +73,7 @@ TEST(SketchFile, ReadsLoopsFoldsAndArcs) {
   EXPECT_FALSE(scene.folds[0][0].closed);
   EXPECT_NEAR(scene.folds[0][0].angle, std::numbers::pi / 4, 1e-15);
   EXPECT_DOUBLE_EQ(scene.folds[0][0].width, 0.3);
-  // Last point within 0.01 of the first: closed, repeated point removed.
+  // Last point repeating the first: closed, repeated point removed.
   EXPECT_TRUE(scene.folds[0][1].closed);
   EXPECT_EQ(scene.folds[0][1].points.size(), 3u);
   // The zero-point arc is dropped.
@@ -221,6 +226,155 @@ TEST(SketchFile, UnopenableFilesFailQuietly) {
   EXPECT_FALSE(
       writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
   EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt (No such file or directory)\n");
+}
+
+// What a saved design reads back as does not depend on its scale: a closed stroke (written with
+// its first point repeated) reads closed, an open one whose ends are close but apart reads open,
+// and a fold shorter than any fixed tolerance is kept.
+TEST(SketchFile, WhatRoundTripsDoesNotDependOnTheScale) {
+  for (const double s : {1e-3, 1.0, 1e3}) {
+    SCOPED_TRACE(s);
+    Scene scene;
+    scene.reso = 0.2 * s;
+    scene.outlines.push_back({{Vec2(0, 0), Vec2(4 * s, 0), Vec2(4 * s, 4 * s), Vec2(0, 4 * s)}});
+    FoldStroke loop, nearlyClosed, shortFold;
+    loop.closed = true;
+    loop.points = {Vec2(1 * s, 1 * s), Vec2(2 * s, 1 * s), Vec2(2 * s, 2 * s), Vec2(1 * s, 2 * s)};
+    // Ends 0.005 s apart.
+    nearlyClosed.points = {Vec2(3 * s, 1 * s), Vec2(3.5 * s, 1 * s), Vec2(3.5 * s, 3 * s), Vec2(3 * s, 3 * s),
+                           Vec2(3 * s, 1.005 * s)};
+    shortFold.points = {Vec2(2.5 * s, 0.5 * s), Vec2(2.505 * s, 0.5 * s)};
+    scene.folds.push_back({loop, nearlyClosed, shortFold});
+    scene.sewingArcs.emplace_back();
+    ScratchDir dir;
+    ConsoleCapture capture;
+    const std::string path = (dir / "p.skt").string();
+    ASSERT_TRUE(writeSketchFile(0, scene, path));
+    Scene read;
+    read.reso = scene.reso;
+    ASSERT_TRUE(readSketchFile(read, path)) << capture.all();
+    EXPECT_EQ(capture.all(), "");
+    ASSERT_EQ(read.folds[0].size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      const FoldStroke& saved = scene.folds[0][k];
+      const FoldStroke& back = read.folds[0][k];
+      EXPECT_EQ(back.closed, saved.closed);
+      EXPECT_EQ(back.points.front(), saved.points.front());
+      if (!saved.closed) EXPECT_EQ(back.points.back(), saved.points.back());
+    }
+    EXPECT_EQ(read.outlines[0], scene.outlines[0]);
+  }
+}
+
+// Every number the writer lets through reads back; one the reader would refuse is not written.
+TEST(SketchFile, WriterRefusesWhatTheReaderRefuses) {
+  struct Case {
+    double value;
+    bool written;
+  };
+  const Case cases[] = {{1e15, true},
+                        {-1e15, true},
+                        {std::nextafter(1e15, 2e15), false},
+                        {-2e15, false},
+                        {1e300, false},
+                        {std::numeric_limits<double>::infinity(), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    Scene scene;
+    scene.reso = 0.2;
+    scene.outlines.push_back({{Vec2(0, 0), Vec2(c.value, 0), Vec2(0, 1)}});
+    scene.folds.emplace_back();
+    scene.sewingArcs.emplace_back();
+    ScratchDir dir;
+    ConsoleCapture capture;
+    const std::string path = (dir / "p.skt").string();
+    EXPECT_EQ(writeSketchFile(0, scene, path), c.written);
+    if (!c.written) {
+      const std::string beyond = std::isfinite(c.value) ? "not finite or beyond ±1e15" : "not finite";
+      EXPECT_EQ(capture.err().rfind(path + ": not written: 1 number is " + beyond + ", in line 4: ", 0), 0u)
+          << capture.err();
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    Scene read;
+    read.reso = 0.2;
+    ASSERT_TRUE(readSketchFile(read, path)) << capture.all();
+    EXPECT_EQ(read.outlines[0][0][1].x(), c.value);
+  }
+}
+
+// A hole without an area is a cut, and no hole may lie inside another: the file is refused and
+// adds no patch.
+TEST(SketchFile, HolesThatAreCutsOrInsideAnotherAreRefused) {
+  const std::string square = "4\n0 0\n4 0\n4 4\n0 4\n";
+  const std::string big = "5\n0.5 0.5\n3.5 0.5\n3.5 3.5\n0.5 3.5\n0.5 0.5\n";
+  const std::string small = "5\n1 1\n2 1\n2 2\n1 2\n1 1\n";
+  const std::string other = "5\n2.5 2.5\n3 2.5\n3 3\n2.5 3\n2.5 2.5\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // empty: read
+  };
+  const Case cases[] = {
+      {"one point repeated", "2 0 0\n" + square + "4\n1 1\n1 1\n1 1\n1 1\n", "Error! the hole is actually a cut (hole 1)"},
+      {"points on a line", "2 0 0\n" + square + "4\n1 1\n2 1\n3 1\n1 1\n", "Error! the hole is actually a cut (hole 1)"},
+      {"small inside big", "3 0 0\n" + square + big + small, "hole 2 lies inside hole 1"},
+      {"big around small", "3 0 0\n" + square + small + big, "hole 1 lies inside hole 2"},
+      {"apart", "3 0 0\n" + square + small + other, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConsoleCapture capture;
+    ScratchDir dir;
+    bool ok = false;
+    const Scene scene = readSketchText(c.text, 0.2, ok, capture, dir);
+    EXPECT_EQ(ok, c.message.empty());
+    if (c.message.empty()) continue;
+    EXPECT_EQ(scene.patchCount(), 0);
+    EXPECT_EQ(capture.err(), "Bad sketch file " + (dir / "p.skt").string() + ": " + c.message + "\n");
+  }
+}
+
+// An outline far denser than the mesh resolution is thinned as it is read, keeping its shape, its
+// first point and the points sewing arcs pass through.
+TEST(SketchFile, DenseOutlinesAreThinnedToTheMeshResolution) {
+  constexpr int kPoints = 100000;
+  constexpr double kRadius = 5, kReso = 0.2;
+  std::string text = "1 0 1\n" + std::to_string(kPoints) + "\n";
+  Polyline circle;
+  char line[80];
+  for (int i = 0; i < kPoints; ++i) {
+    const double t = 2 * std::numbers::pi * i / kPoints;
+    circle.emplace_back(kRadius * std::cos(t), kRadius * std::sin(t));
+    std::snprintf(line, sizeof line, "%.17g %.17g\n", circle.back().x(), circle.back().y());
+    text += line;
+  }
+  // An arc through three neighbouring points, far closer together than the resolution.
+  const int arcStart = 5000;
+  text += "3";
+  for (int i = arcStart; i < arcStart + 3; ++i) {
+    std::snprintf(line, sizeof line, " %.17g %.17g", circle[i].x(), circle[i].y());
+    text += line;
+  }
+  text += "\n";
+  ConsoleCapture capture;
+  ScratchDir dir;
+  bool ok = false;
+  const Scene scene = readSketchText(text, kReso, ok, capture, dir);
+  ASSERT_TRUE(ok) << capture.all();
+  const Polyline& loop = scene.outlines[0][0];
+  EXPECT_LE(loop.size(), static_cast<size_t>(2 * std::numbers::pi * kRadius / (kReso / 4)) + 4);
+  EXPECT_GE(loop.size(), static_cast<size_t>(2 * std::numbers::pi * kRadius / kReso));
+  EXPECT_EQ(loop.front(), circle.front());
+  for (int i = arcStart; i < arcStart + 3; ++i)
+    EXPECT_NE(std::find(loop.begin(), loop.end(), circle[i]), loop.end()) << i;
+  // Every point kept is a point of the file, and no two neighbours lie farther apart than the
+  // resolution.
+  for (size_t k = 0; k < loop.size(); ++k) {
+    EXPECT_NEAR(loop[k].norm(), kRadius, 1e-12);
+    EXPECT_LT((loop[(k + 1) % loop.size()] - loop[k]).norm(), kReso);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -102,6 +103,36 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "2 numbers are not finite, the first in line 4: v nan nan 0"}),
     [](const ::testing::TestParamInfo<WriterCase>& info) { return std::string(info.param.name); });
+
+// The whole-scene OBJ holds only numbers its own reader takes: a point at the readers' limit is
+// written and reads back, one beyond it is refused like a number that is not finite.
+TEST(SceneExport, RefusesWhatTheObjReaderRefuses) {
+  struct Case {
+    double value;
+    bool written;
+  };
+  const Case cases[] = {{1e15, true}, {-1e15, true}, {123456, true}, {1.5e15, false}, {-1e16, false}, {kInf, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    CSheetMesh mesh = triangle();
+    mesh.set_point(VH(1), CSheetMesh::Point(c.value, 0, 0));
+    ScratchDir dir;
+    const std::string path = (dir / "scene.obj").string();
+    ConsoleCapture capture;
+    EXPECT_EQ(exportSheetsToObj({&mesh}, path), c.written);
+    if (!c.written) {
+      const std::string refused = std::isfinite(c.value) ? "not finite or beyond ±1e15" : "not finite";
+      EXPECT_EQ(capture.err().rfind(path + ": not written: 1 number is " + refused + ", in line 2: v ", 0), 0u)
+          << capture.err();
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    CSheetMesh read;
+    ASSERT_TRUE(read.loadMeshFile(path)) << capture.all();
+    ASSERT_EQ(read.n_vertices(), 3u);
+    EXPECT_EQ(read.point(VH(1))[0], c.value);
+  }
+}
 
 }  // namespace
 }  // namespace corvane

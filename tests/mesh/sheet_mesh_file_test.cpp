@@ -240,9 +240,10 @@ TEST(MeshFile, SaveNumbersReadBackExactly) {
   ScratchDir dir;
   CSheetMesh mesh;
   const VH v = mesh.addSheetVertex(Vec3(1.0 / 3, 123456789.0, -2.5e-7));
-  mesh.setUv(v, Vec2(0.1234567, 1e20));
+  // The largest number the reader takes (a larger one is refused by the writer as well).
+  mesh.setUv(v, Vec2(0.1234567, 1e15));
   ASSERT_TRUE(mesh.saveMeshFile((dir / "m.obj").string()));
-  EXPECT_EQ(readFile(dir / "m.obj"), "v 0.3333333333333333 123456789 -2.5e-07\nvt 0.1234567 1e+20\n");
+  EXPECT_EQ(readFile(dir / "m.obj"), "v 0.3333333333333333 123456789 -2.5e-07\nvt 0.1234567 1e+15\n");
 }
 
 TEST(MeshFile, SaveToAMissingFolderReports) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "numerics/text_input.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -68,6 +69,35 @@ TEST(NumberText, CheckFiniteTextNamesTheFile) {
   bad << 1.0 << ' ' << std::nan("");
   EXPECT_FALSE(checkFiniteText(bad, "/x/bad.txt"));
   EXPECT_EQ(capture.err(), "/x/bad.txt: not written: 1 number is not finite, in line 1: 1 nan\n");
+}
+
+// The writers refuse exactly what the readers refuse: numbers up to ±1e15 pass, beyond it they are
+// reported like numbers that are not finite.
+TEST(NumberText, RefusesNumbersBeyondTheReadersLimit) {
+  struct Case {
+    double value;
+    bool readable;
+  };
+  const Case cases[] = {{kLargestCoordinate, true},
+                        {-kLargestCoordinate, true},
+                        {0.0, true},
+                        {std::nextafter(kLargestCoordinate, 2e15), false},
+                        {-2e15, false},
+                        {1e300, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    for (const NumberDigits digits : {NumberDigits::Six, NumberDigits::Exact}) {
+      NumberText text(digits);
+      text << "x " << c.value;
+      EXPECT_EQ(text.allFinite(), c.readable);
+      EXPECT_EQ(isUsableCoordinate(c.value), c.readable);
+      if (c.readable) continue;
+      EXPECT_EQ(text.nonFiniteReport(), "1 number is not finite or beyond ±1e15, in line 1: " + text.str());
+    }
+  }
+  NumberText both;
+  both << 1.0 << ' ' << std::nan("") << '\n' << 3e15 << '\n';
+  EXPECT_EQ(both.nonFiniteReport(), "2 numbers are not finite or beyond ±1e15, the first in line 1: 1 nan");
 }
 
 }  // namespace
