@@ -81,9 +81,9 @@ std::vector<ParamInfo> buildTable() {
   SHEET("mesh reso", meshReso, Double);
   b.above(0);
   SHEET("extra iter", extraIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostExtraIterations);
   SHEET("diffuse iter", diffuseIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostDiffusePasses);
   SHEET("width aniso", widthAniso, Double);
   b.atLeast(0);
   SHEET("pattern aniso", patternAniso, Double);
@@ -109,7 +109,7 @@ std::vector<ParamInfo> buildTable() {
       "MeshMode", MeshMode, Enum,
       {"Appro DQ interpo", "ScLerp", "Seperate R,T", "DQ variational", "Shape Matching", "Nonlinear", "NonlinearSurf"});
   SHEET("innerIter", innerIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostMinimiserIterations);
   SHEET("w_regTerm", w_regTerm, Double);
   SHEET("w_compress", w_compress, Double);
   SHEET("w_thickness", w_thickness, Double);
@@ -122,7 +122,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("initByFold", initByFold, Bool);
   b.category("Material", "shape matching");
   SHEET("iter", iter, Int);
-  b.atLeast(0);
+  b.range(0, kMostSimulationIterations);
   SHEET("tStep", tStep, Double);
   b.above(0);
   SHEET("gravity", gravity, Double);
@@ -182,7 +182,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("SewingArc", SewingArc, Bool);
   SHEET("testId", testId, Int);
   SHEET("SmoothIter", SmoothIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostSmoothingSweeps);
   SHEET("Sketch Line", sketchLine, Bool);
   SHEET("multi select", multiSelect, Bool);
   SHEET("samplePixs", samplePixs, Double);
