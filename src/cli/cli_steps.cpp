@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -313,10 +313,9 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
     if (first == std::string::npos ||
         !parseWholeNumber(value.substr(first + 1, second - first - 1), 2, kMaxSnapshotSide, w) ||
         !parseWholeNumber(value.substr(second + 1), 2, kMaxSnapshotSide, h))
-      return usageError("--snapshot size must be W,H, two whole numbers from 2 to " +
-                        std::to_string(kMaxSnapshotSide) + " pixels, not \"" +
-                        value.substr(first == std::string::npos ? second + 1 : first + 1) + "\" in \"" + value +
-                        "\" (a file name with commas must end in .png)");
+      return usageError("--snapshot size must be W,H, two whole numbers from 2 to " + std::to_string(kMaxSnapshotSide) +
+                        " pixels, not \"" + value.substr(first == std::string::npos ? second + 1 : first + 1) +
+                        "\" in \"" + value + "\" (a file name with commas must end in .png)");
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     file = value.substr(0, first);

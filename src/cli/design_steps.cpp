@@ -210,7 +210,8 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
   }
   if (name == "fold") {
     step.kind = DesignStep::Kind::Fold;
-    if (words.size() < 2 || !parseDecimalNumber(words[0], step.angleDegrees) || !parseDecimalNumber(words[1], step.width))
+    if (words.size() < 2 || !parseDecimalNumber(words[0], step.angleDegrees) ||
+        !parseDecimalNumber(words[1], step.width))
       return why = "--fold needs ANGLE WIDTH [closed] X,Y X,Y ...", false;
     size_t first = 2;
     if (words.size() > 2 && words[2] == "closed") step.closed = true, first = 3;

@@ -60,11 +60,11 @@ inline constexpr ParamRange kFoldDegreesRange{-180, 180};
 // an extra deformation iteration takes about 25 s there, an angle diffusion pass 37 ms, a
 // shape-matching iteration 63 ms; a smoothing sweep and a minimiser iteration cost less than a
 // diffusion pass. Every long loop they drive also stops when the user cancels.
-inline constexpr int kMostExtraIterations = 20;         // "extra iter": about 8 minutes
-inline constexpr int kMostDiffusePasses = 1000;         // "diffuse iter": about 40 s per diffusion
-inline constexpr int kMostMinimiserIterations = 10000;  // "innerIter"
-inline constexpr int kMostSimulationIterations = 10000; // "iter": about 10 minutes of shape matching
-inline constexpr int kMostSmoothingSweeps = 1000;       // "SmoothIter"
+inline constexpr int kMostExtraIterations = 20;          // "extra iter": about 8 minutes
+inline constexpr int kMostDiffusePasses = 1000;          // "diffuse iter": about 40 s per diffusion
+inline constexpr int kMostMinimiserIterations = 10000;   // "innerIter"
+inline constexpr int kMostSimulationIterations = 10000;  // "iter": about 10 minutes of shape matching
+inline constexpr int kMostSmoothingSweeps = 1000;        // "SmoothIter"
 
 // The range as a reader sees it: "greater than 0", "at least 0", "in [0, 1]", "at most 180".
 std::string rangeText(const ParamRange& range);

@@ -171,7 +171,7 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
   const Refusal cases[] = {
       {"zero resolution", {"--set", "mesh reso=0", square}, 2, "\"mesh reso\" must be greater than 0, not 0"},
       {"negative resolution", {"--set", "mesh reso=-0.5", square}, 2, "\"mesh reso\" must be greater than 0, not -0.5"},
-      {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be at least 0, not -1"},
+      {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be in [0, 20], not -1"},
       {"width over 1", {square, "--fold=90 5 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width 5 is outside [0, 1]"},
       {"negative width", {square, "--fold=90 -1 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width -1 is outside [0, 1]"},
       {"angle past half a turn",
@@ -424,7 +424,9 @@ TEST(Cli, ScriptsSkipAByteOrderMarkAndTrailingComments) {
   EXPECT_NE(run.out.find("fold 0: 30 degrees"), std::string::npos) << run.out;
 
   // A byte-order mark counts only at the very start: later on it is part of the line.
-  writeFile(dir / "late.cvs", "clear\n\xEF\xBB\xBF" "clear\n");
+  writeFile(dir / "late.cvs",
+            "clear\n\xEF\xBB\xBF"
+            "clear\n");
   const CliRun late = runCli(dir.path(), {"--script", "late.cvs"});
   EXPECT_EQ(late.status, 2);
   EXPECT_NE(late.err.find("late.cvs:2: unknown command"), std::string::npos) << late.err;

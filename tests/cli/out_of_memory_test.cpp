@@ -10,7 +10,7 @@
 
 #include "cli/cli_run.h"
 #include "cli/cli_steps.h"
-#include "numerics/progress.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 
 // Stands for memory running out inside one piece of work: the first progress step or cancel
 // question while the work labelled `failing` runs throws std::bad_alloc.
-class MemoryRunsOutIn : public ProgressSink {
+class MemoryRunsOutIn : public testing::InstalledProgressSink {
  public:
-  explicit MemoryRunsOutIn(std::string failing) : failing_(std::move(failing)), previous_(progress().setSink(this)) {}
-  ~MemoryRunsOutIn() override { progress().setSink(previous_); }
+  explicit MemoryRunsOutIn(std::string failing) : failing_(std::move(failing)) {}
   void begin(std::string_view label) override { label_ = label; }
   void step(double) override { runOut(); }
   bool cancelled() override {
@@ -37,7 +36,6 @@ class MemoryRunsOutIn : public ProgressSink {
     if (label_ == failing_) throw std::bad_alloc();
   }
   std::string failing_, label_;
-  ProgressSink* previous_;
 };
 
 TEST(CliOutOfMemory, TheStepFailsWithAMessageAndTheRunStops) {
@@ -51,7 +49,8 @@ TEST(CliOutOfMemory, TheStepFailsWithAMessageAndTheRunStops) {
       {{"--patch=0,0 4,0 4,4 0,4", "--fold=90 0.3 2,0 2,4", "doDeform", "Export2Obj=" + obj},
        "doDeform",
        "out of memory: doDeform failed\ncorvane-cli: step \"doDeform\" failed\n"},
-      {{"--patch=0,0 4,0 4,4 0,4", "Export2Obj=" + obj}, "--patch=0,0 4,0 4,4 0,4",
+      {{"--patch=0,0 4,0 4,4 0,4", "Export2Obj=" + obj},
+       "--patch=0,0 4,0 4,4 0,4",
        "out of memory: --patch=0,0 4,0 4,4 0,4 failed\n"},
   };
   for (const auto& c : cases) {

@@ -12,25 +12,11 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
-#include "numerics/progress.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
 namespace {
-
-// The user pressed "Cancel" before the work began.
-class CancelledAtOnce : public ProgressSink {
- public:
-  CancelledAtOnce() : previous_(progress().setSink(this)) {}
-  ~CancelledAtOnce() override { progress().setSink(previous_); }
-  void begin(std::string_view) override {}
-  void step(double) override {}
-  void end() override {}
-  bool cancelled() override { return true; }
-
- private:
-  ProgressSink* previous_;
-};
 
 const std::string kToteProject = (testing::sourceDir() / "examples" / "tote" / "tote.xml").string();
 
@@ -58,7 +44,7 @@ TEST(CancelledWork, EveryCountedLoopStopsAtItsFirstRound) {
     Workbench wb;
     ASSERT_TRUE(loadProject(wb, kToteProject));
     c.largest(wb.sheetParams);
-    const CancelledAtOnce cancelled;
+    const testing::CancelRequested cancelled;  // "Cancel" pressed before the work began
     const auto started = std::chrono::steady_clock::now();
     findCommand(c.command)->run(wb, (dir / "sheet.obj").string());
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(), 20.0);

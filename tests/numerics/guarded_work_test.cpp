@@ -1,6 +1,8 @@
 // A command or step as one piece of work: out of memory fails it with a message, progress inside
 // reports as one, and a cancelled loop stops and says where.
 
+#include "numerics/guarded_work.h"
+
 #include <gtest/gtest.h>
 
 #include <new>
@@ -8,28 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "numerics/guarded_work.h"
 #include "numerics/progress.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
 namespace {
 
-class LabelRecorder : public ProgressSink {
+class LabelRecorder : public testing::InstalledProgressSink {
  public:
-  LabelRecorder() : previous_(progress().setSink(this)) {}
-  ~LabelRecorder() override { progress().setSink(previous_); }
   void begin(std::string_view label) override { labels.emplace_back(label); }
-  void step(double) override {}
   void end() override { ++ends; }
   bool cancelled() override { return cancel; }
 
   std::vector<std::string> labels;
   int ends = 0;
   bool cancel = false;
-
- private:
-  ProgressSink* previous_;
 };
 
 TEST(GuardedWork, OutOfMemoryFailsTheWorkWithAMessage) {
@@ -52,7 +48,7 @@ TEST(GuardedWork, OutOfMemoryFailsTheWorkWithAMessage) {
     EXPECT_EQ(runGuardedWork(c.name, c.work), c.result);
     EXPECT_EQ(console.err(), c.message);
     EXPECT_EQ(recorder.labels, std::vector<std::string>{c.name});  // one piece of work, named
-    EXPECT_EQ(recorder.ends, 1);                                     // ended also when it ran out
+    EXPECT_EQ(recorder.ends, 1);                                   // ended also when it ran out
   }
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "numerics/progress.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -115,20 +115,6 @@ struct StopCase {
   bool cancelled = false;  // the user asked to stop the work in progress
 };
 
-// The user has asked to stop whatever work runs.
-class StopAsked : public ProgressSink {
- public:
-  StopAsked() : previous_(progress().setSink(this)) {}
-  ~StopAsked() override { progress().setSink(previous_); }
-  void begin(std::string_view) override {}
-  void step(double) override {}
-  void end() override {}
-  bool cancelled() override { return true; }
-
- private:
-  ProgressSink* previous_;
-};
-
 class LbfgsStopTests : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(LbfgsStopTests, StopsForTheFirstTestThatHoldsAndSaysSoWhenVerbose) {
@@ -141,7 +127,7 @@ TEST_P(LbfgsStopTests, StopsForTheFirstTestThatHoldsAndSaysSoWhenVerbose) {
     minimizer.relGradTol = c.relGradTol;
     minimizer.gradTol = c.gradTol;
     if (c.userStop) minimizer.userStop = alwaysStop;
-    std::optional<StopAsked> stopAsked;
+    std::optional<testing::CancelRequested> stopAsked;
     if (c.cancelled) stopAsked.emplace();
     double x[2] = {-1.2, 1.0};
     EXPECT_EQ(minimizer.minimize(x, c.maxIter, nullptr), c.expected);
@@ -156,19 +142,18 @@ TEST_P(LbfgsStopTests, StopsForTheFirstTestThatHoldsAndSaysSoWhenVerbose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rosenbrock, LbfgsStopTests,
-    ::testing::Values(StopCase{"RelativeGradient", 1e-3, 1e-10, 1000, false, LbfgsStop::RelativeGradient,
-                               "Convergence : ||g||/max(1,||x||) <= 0.001\n"},
-                      StopCase{"Gradient", 0, 1e-2, 1000, false, LbfgsStop::Gradient, "Convergence : ||g|| <=  0.01\n"},
-                      StopCase{"MaxIterations", 1e-9, 1e-10, 3, false, LbfgsStop::MaxIterations,
-                               "Exceeds max iteration \n"},
-                      StopCase{"MaxIterationsBeforeUserStop", 1e-9, 1e-10, 0, true, LbfgsStop::MaxIterations,
-                               "Exceeds max iteration \n"},
-                      StopCase{"UserStop", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
-                               "Satisfy the user-specific stop conditions \n"},
-                      StopCase{"UserStopBeforeCancel", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
-                               "Satisfy the user-specific stop conditions \n", true},
-                      StopCase{"Cancelled", 1e-9, 1e-10, 100000, false, LbfgsStop::Cancelled,
-                               "Stopped: cancelled\n", true}),
+    ::testing::Values(
+        StopCase{"RelativeGradient", 1e-3, 1e-10, 1000, false, LbfgsStop::RelativeGradient,
+                 "Convergence : ||g||/max(1,||x||) <= 0.001\n"},
+        StopCase{"Gradient", 0, 1e-2, 1000, false, LbfgsStop::Gradient, "Convergence : ||g|| <=  0.01\n"},
+        StopCase{"MaxIterations", 1e-9, 1e-10, 3, false, LbfgsStop::MaxIterations, "Exceeds max iteration \n"},
+        StopCase{"MaxIterationsBeforeUserStop", 1e-9, 1e-10, 0, true, LbfgsStop::MaxIterations,
+                 "Exceeds max iteration \n"},
+        StopCase{"UserStop", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
+                 "Satisfy the user-specific stop conditions \n"},
+        StopCase{"UserStopBeforeCancel", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
+                 "Satisfy the user-specific stop conditions \n", true},
+        StopCase{"Cancelled", 1e-9, 1e-10, 100000, false, LbfgsStop::Cancelled, "Stopped: cancelled\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A gradient of the wrong sign: every search direction goes uphill.
