@@ -71,6 +71,11 @@ void StatusProgress::step(double fraction) {
   keepAlive(false);
 }
 
+bool StatusProgress::cancelled() {
+  if (working_ && !cancelled_) keepAlive(false);
+  return cancelled_;
+}
+
 void StatusProgress::end() {
   qApp->removeEventFilter(this);
   working_ = false;

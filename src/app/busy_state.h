@@ -32,7 +32,9 @@ class StatusProgress : public QObject, public ProgressSink {
   void begin(std::string_view label) override;
   void step(double fraction) override;
   void end() override;
-  bool cancelled() override { return cancelled_; }
+  // While work is shown, lets a click on "Cancel" or Escape arrive first (at most every ~50 ms), so
+  // that loops which only ask are stoppable too.
+  bool cancelled() override;
 
   // Escape while work is shown asks it to stop.
   bool eventFilter(QObject* watched, QEvent* event) override;

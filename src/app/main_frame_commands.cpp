@@ -16,6 +16,7 @@
 #include "commands/command_table.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
+#include "numerics/guarded_work.h"
 #include "numerics/staged_file.h"
 #include "view/camera_framing.h"
 
@@ -51,7 +52,8 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
     BusyScope busy(*view_);
     view_->setFrozen(true);
     statusBar()->showMessage(name + "...");
-    ok = command.run(workbench_, file.toStdString());
+    // Running out of memory ends the command, not the application: the design stays open.
+    ok = runGuardedWork(command.name, [&] { return command.run(workbench_, file.toStdString()); });
     view_->setFrozen(false);
   }
   if (ok && isProjectCommand(name)) {

@@ -1,7 +1,10 @@
 #include "cli/cli_steps.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "numerics/console.h"
+#include "numerics/guarded_work.h"
 #include "numerics/staged_file.h"
 #include "numerics/text_input.h"
 #include "offscreen/offscreen_snapshot.h"
@@ -143,7 +147,8 @@ const char* generalHelp() {
          "  --curvature FILE.csv  write the principal curvatures and directions of the point cloud loaded\n"
          "                     by ImportPts: x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z per point, |k1| >= |k2|\n"
          "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
-         "                     right (W x H pixels, default 1200 x 600), drawn without a display\n"
+         "                     right (W x H pixels, default 1200 x 600, each from 2 to 8192), drawn\n"
+         "                     without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
          "Options:\n"
          "  -q, --quiet        print only errors, warnings and what --summary prints\n"
@@ -292,25 +297,28 @@ bool writeCloudCurvature(Workbench& workbench, const std::string& file) {
 
 namespace {
 
-// "FILE" or "FILE,WIDTH,HEIGHT"; a name that itself has commas keeps them unless it ends in two
-// whole numbers.
+// "FILE" or "FILE,WIDTH,HEIGHT". A value ending in ".png" is all file name, commas and all; in any
+// other value with a comma, what follows the last two commas is the size, which must be two whole
+// numbers from 2 to kMaxSnapshotSide.
+static_assert(kMaxSnapshotSide == 8192, "the help text names the largest side of a snapshot");
+
 bool parseSnapshotValue(const std::string& value, std::string& file, int& width, int& height) {
-  auto wholeNumber = [](const std::string& text) {
-    return !text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos;
-  };
   file = value;
+  std::string lower = value;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   const size_t second = value.rfind(',');
-  const size_t first = second == std::string::npos || second == 0 ? std::string::npos : value.rfind(',', second - 1);
-  if (first != std::string::npos) {
-    const std::string w = value.substr(first + 1, second - first - 1), h = value.substr(second + 1);
-    if (wholeNumber(w) && wholeNumber(h)) {
-      width = std::stoi(w);
-      height = std::stoi(h);
-      file = value.substr(0, first);
-      if (width < 2 || height < 2 || width > kMaxSnapshotSide || height > kMaxSnapshotSide)
-        return usageError("--snapshot size must be from 2 to " + std::to_string(kMaxSnapshotSide) +
-                          " pixels each way: \"" + value + "\"");
-    }
+  if (!endsWith(lower, ".png") && second != std::string::npos) {
+    const size_t first = second == 0 ? std::string::npos : value.rfind(',', second - 1);
+    long long w = 0, h = 0;
+    if (first == std::string::npos ||
+        !parseWholeNumber(value.substr(first + 1, second - first - 1), 2, kMaxSnapshotSide, w) ||
+        !parseWholeNumber(value.substr(second + 1), 2, kMaxSnapshotSide, h))
+      return usageError("--snapshot size must be W,H, two whole numbers from 2 to " + std::to_string(kMaxSnapshotSide) +
+                        " pixels, not \"" + value.substr(first == std::string::npos ? second + 1 : first + 1) +
+                        "\" in \"" + value + "\" (a file name with commas must end in .png)");
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    file = value.substr(0, first);
   }
   if (file.empty()) return usageError("--snapshot needs a file name");
   return true;
@@ -340,8 +348,28 @@ std::string scriptLineAsArgument(const std::string& line) {
   return step;
 }
 
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The line up to a comment: a "#" that starts a word outside quotes, as in a shell
+// ("--fold-angle=30  # steeper"); one inside a word or quotes is kept ("Save Shapes=a#b.xml").
+std::string withoutComment(const std::string& line) {
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
 // A script: one step per line, written as on the command line but without shell quoting; blank
-// lines and lines starting with # are skipped. Messages name the line as FILE:LINE.
+// lines and comments are skipped, and a UTF-8 byte-order mark before the first line. Messages name
+// the line as FILE:LINE.
 bool parseScript(const std::string& file, const std::filesystem::path& startDir, CliPlan& plan) {
   std::ifstream in;
   if (openTextFile(file, in, std::ios::in) != TextFileOpen::Opened)
@@ -355,10 +383,12 @@ bool parseScript(const std::string& file, const std::filesystem::path& startDir,
       break;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
+    if (number == 1 && line.rfind(kUtf8ByteOrderMark, 0) == 0) line.erase(0, std::strlen(kUtf8ByteOrderMark));
+    const std::string step = withoutComment(line);
+    const size_t first = step.find_first_not_of(" \t");
+    if (first == std::string::npos) continue;
     const ScriptPlace place{file + ":" + std::to_string(number), line};
-    const std::string trimmed = line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    const std::string trimmed = step.substr(first, step.find_last_not_of(" \t") - first + 1);
     const size_t before = plan.steps.size();
     currentScriptPlace = &place;
     const bool parsed = parseArguments({scriptLineAsArgument(trimmed)}, startDir, true, plan);
@@ -442,6 +472,34 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
   return true;
 }
 
+// Carries out one parsed step on the workbench; false when it reported a failure.
+bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>& quietSink) {
+  switch (step.kind) {
+    case CliStep::Kind::Set:
+      return setParamFromText(workbench, *step.param, step.value, nullptr);
+    case CliStep::Kind::Command:
+      return step.command->run(workbench, step.file);
+    case CliStep::Kind::Summary: {
+      const QuietSink::Reporting reporting(quietSink);
+      std::string warnings;
+      console().out(designSummary(*workbench.scene, warnings));
+      if (!warnings.empty()) console().err(warnings);
+      return true;
+    }
+    case CliStep::Kind::FieldSvg:
+      return writeFieldSvgs(*workbench.scene, step.file);
+    case CliStep::Kind::Lic:
+      return writeLicImage(workbench, step.file);
+    case CliStep::Kind::Curvature:
+      return writeCloudCurvature(workbench, step.file);
+    case CliStep::Kind::Snapshot:
+      return makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
+    case CliStep::Kind::Design:
+      return runDesignStep(workbench, step.design);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool parseCliSteps(const std::vector<std::string>& args, CliPlan& plan) {
@@ -469,37 +527,7 @@ int runCli(const std::vector<std::string>& args) {
   int status = kCliOk;
   for (const CliStep& step : plan.steps) {
     const auto started = std::chrono::steady_clock::now();
-    bool ok = true;
-    switch (step.kind) {
-      case CliStep::Kind::Set:
-        ok = setParamFromText(workbench, *step.param, step.value, nullptr);
-        break;
-      case CliStep::Kind::Command:
-        ok = step.command->run(workbench, step.file);
-        break;
-      case CliStep::Kind::Summary: {
-        const QuietSink::Reporting reporting(quietSink);
-        std::string warnings;
-        console().out(designSummary(*workbench.scene, warnings));
-        if (!warnings.empty()) console().err(warnings);
-        break;
-      }
-      case CliStep::Kind::FieldSvg:
-        ok = writeFieldSvgs(*workbench.scene, step.file);
-        break;
-      case CliStep::Kind::Lic:
-        ok = writeLicImage(workbench, step.file);
-        break;
-      case CliStep::Kind::Curvature:
-        ok = writeCloudCurvature(workbench, step.file);
-        break;
-      case CliStep::Kind::Snapshot:
-        ok = makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
-        break;
-      case CliStep::Kind::Design:
-        ok = runDesignStep(workbench, step.design);
-        break;
-    }
+    const bool ok = runGuardedWork(step.argument, [&] { return runStep(workbench, step, quietSink); });
     if (plan.verbose) {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
       const QuietSink::Reporting reporting(quietSink);

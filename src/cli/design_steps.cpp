@@ -1,7 +1,6 @@
 #include "cli/design_steps.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 #include <sstream>
 
@@ -34,20 +33,9 @@ std::vector<std::string> tokens(const std::string& text) {
   return out;
 }
 
-// Every token a number: the whole token, finite.
-bool parseNumber(const std::string& token, double& value) {
-  size_t used = 0;
-  try {
-    value = std::stod(token, &used);
-  } catch (...) {
-    return false;
-  }
-  return used == token.size() && std::isfinite(value);
-}
-
 bool parseInteger(const std::string& token, int& value) {
-  double number;
-  if (!parseNumber(token, number) || number != std::floor(number) || std::abs(number) > 1e9) return false;
+  long long number = 0;
+  if (!parseWholeNumber(token, -1000000000, 1000000000, number)) return false;
   value = static_cast<int>(number);
   return true;
 }
@@ -57,8 +45,8 @@ bool parsePoints(const std::vector<std::string>& words, size_t first, Polyline& 
   for (size_t k = first; k < words.size(); ++k) {
     const size_t comma = words[k].find(',');
     double x, y;
-    if (comma == std::string::npos || !parseNumber(words[k].substr(0, comma), x) ||
-        !parseNumber(words[k].substr(comma + 1), y)) {
+    if (comma == std::string::npos || !parseDecimalNumber(words[k].substr(0, comma), x) ||
+        !parseDecimalNumber(words[k].substr(comma + 1), y)) {
       why = "\"" + words[k] + "\" is not a point X,Y";
       return false;
     }
@@ -222,7 +210,8 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
   }
   if (name == "fold") {
     step.kind = DesignStep::Kind::Fold;
-    if (words.size() < 2 || !parseNumber(words[0], step.angleDegrees) || !parseNumber(words[1], step.width))
+    if (words.size() < 2 || !parseDecimalNumber(words[0], step.angleDegrees) ||
+        !parseDecimalNumber(words[1], step.width))
       return why = "--fold needs ANGLE WIDTH [closed] X,Y X,Y ...", false;
     size_t first = 2;
     if (words.size() > 2 && words[2] == "closed") step.closed = true, first = 3;
@@ -269,7 +258,7 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
     std::replace(list.begin(), list.end(), ',', ' ');
     for (const std::string& word : tokens(list)) {
       double number = 0;
-      if (!parseNumber(word, number) || !range.contains(number))
+      if (!parseDecimalNumber(word, number) || !range.contains(number))
         return why = "--" + name + " takes " + (angle ? "angles (degrees) " : "fold-width factors ") +
                      rangeText(range) + ", separated by commas: \"" + word + "\"",
                false;

@@ -6,6 +6,7 @@
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/progress.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -105,6 +106,7 @@ void diffuseFoldAngles(SheetPatch& patch, const SheetParams& params) {
   const bool stencilFits = patch.diffusionNeighbours.size() == vertices && patch.diffusionWeights.size() == vertices;
   std::vector<double> next(vertices);
   for (int pass = 0; pass < params.diffuseIter && stencilFits; ++pass) {
+    if (loopCancelled("angle diffusion", pass, params.diffuseIter)) break;
     for (size_t i = 0; i < vertices; ++i) {
       const auto& list = patch.diffusionNeighbours[i];
       if (list.empty()) {

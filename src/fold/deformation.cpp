@@ -17,6 +17,7 @@
 #include "mesh/sheet_curvature.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "numerics/progress.h"
 #include "numerics/vector_ops.h"
 #include "params/sheet_params.h"
 
@@ -86,7 +87,7 @@ bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInflu
     bool deformed = deformStep(patch, params, accuracy);
     if (k == 0 && deformed) deformed = meetFoldAngles(patch, params, accuracy);
     everyStep = everyStep && deformed;
-    if (k >= params.extraIter) break;
+    if (k >= params.extraIter || loopCancelled("extra iterations", k, params.extraIter)) break;
     buildDiffusionStencil(patch);
     diffuseFoldAngles(patch, params);
     rebuildFoldTransforms(patch);

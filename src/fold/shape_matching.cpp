@@ -12,6 +12,7 @@
 #include "fold/stencil_fit.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"
+#include "numerics/progress.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -130,7 +131,12 @@ void iterate(SheetPatch& patch, const SheetParams& params, const SewSets& sets) 
 // The sewn sets are merged once for the whole run: the groups do not change while it lasts.
 void runIterations(SheetPatch& patch, const SheetParams& params) {
   const SewSets sets = sewnSets(patch);
-  for (int k = 0; k < params.iter; ++k) iterate(patch, params, sets);
+  const ProgressScope scope("shape matching");
+  for (int k = 0; k < params.iter; ++k) {
+    if (loopCancelled("shape matching", k, params.iter)) break;
+    iterate(patch, params, sets);
+    progress().step(double(k + 1) / params.iter);
+  }
 }
 
 }  // namespace

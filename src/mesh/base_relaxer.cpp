@@ -121,6 +121,7 @@ void BaseRelaxer::relax(const SheetParams& params) {
   }
   ProgressScope scope("relaxing");
   for (int iteration = 0; iteration < params.iter; ++iteration) {
+    if (loopCancelled("relaxing", iteration, params.iter)) break;
     step(params);
     progress().step(double(iteration + 1) / params.iter);
   }

@@ -1,6 +1,7 @@
 // Laplacian relaxation of the rest coordinates after triangulation.
 
 #include "mesh/sheet_mesh.h"
+#include "numerics/progress.h"
 #include "params/sheet_params.h"
 
 namespace corvane {
@@ -8,6 +9,7 @@ namespace corvane {
 void CSheetMesh::relaxUv(const SheetParams& params) {
   std::vector<Vec2> means(n_vertices(), Vec2::Zero());
   for (int sweep = 0; sweep < params.SmoothIter; ++sweep) {
+    if (loopCancelled("smoothing", sweep, params.SmoothIter)) break;
     for (OpenMesh::VertexHandle v : vertices()) {
       if (is_boundary(v)) continue;
       Vec2 sum = Vec2::Zero();

@@ -15,6 +15,7 @@
 #include <array>
 #include <limits>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "numerics/point_hash.h"
@@ -278,6 +279,9 @@ bool Triangulator::compute() {
         result_.segmentMarkers.push_back(segmentMarkers_[s]);
       }
     }
+  } catch (const std::bad_alloc&) {
+    result_ = TriangulationResult();
+    throw;  // the command that asked for the mesh fails as out of memory
   } catch (...) {
     result_ = TriangulationResult();
     return false;

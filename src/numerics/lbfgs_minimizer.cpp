@@ -3,9 +3,11 @@
 #include <lbfgs.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "numerics/console.h"
+#include "numerics/progress.h"
 
 namespace corvane {
 
@@ -34,6 +36,7 @@ std::optional<LbfgsStop> stopTest(const LbfgsMinimizer& mz, const double* x, con
   if (step < mz.stpmin || step > mz.stpmax) return LbfgsStop::StepBounds;
   if (mz.iterCount > mz.maxIter) return LbfgsStop::MaxIterations;
   if (mz.userStop && mz.userStop(x, f, g, context)) return LbfgsStop::UserStop;
+  if (progress().cancelled()) return LbfgsStop::Cancelled;
   return std::nullopt;
 }
 
@@ -64,6 +67,9 @@ void printStop(const LbfgsMinimizer& mz, LbfgsStop stop) {
       break;
     case LbfgsStop::UserStop:
       console().out("Satisfy the user-specific stop conditions \n");
+      break;
+    case LbfgsStop::Cancelled:
+      console().out("Stopped: cancelled\n");
       break;
     case LbfgsStop::LineSearchFailed:
       console().out("Linesearch is failed !\n");
@@ -100,21 +106,20 @@ LbfgsStop LbfgsMinimizer::minimize(double* x, int maxIterations, void* context) 
   param.gtol = gtol;
   param.xtol = xtol;
 
-  lbfgsfloatval_t* work = lbfgs_malloc(n);
+  // Freed however the minimisation ends, also when an evaluation runs out of memory.
+  const std::unique_ptr<lbfgsfloatval_t, decltype(&lbfgs_free)> work(lbfgs_malloc(n), &lbfgs_free);
   if (!work) {
     console().err("please check your input!\n");
     return LbfgsStop::BadInput;
   }
-  std::copy(x, x + n, work);
+  std::copy(x, x + n, work.get());
   Run run{this, context, std::nullopt};
-  const int status = lbfgs(n, work, nullptr, evaluateTrampoline, progressTrampoline, &run, &param);
+  const int status = lbfgs(n, work.get(), nullptr, evaluateTrampoline, progressTrampoline, &run, &param);
   if (isInputError(status)) {
-    lbfgs_free(work);
     console().err("please check your input!\n");
     return LbfgsStop::BadInput;
   }
-  std::copy(work, work + n, x);
-  lbfgs_free(work);
+  std::copy(work.get(), work.get() + n, x);
 
   LbfgsStop stop = LbfgsStop::LineSearchFailed;
   if (run.stop)

@@ -20,6 +20,7 @@ enum class LbfgsStop {
   StepBounds,        // accepted step outside [stpmin, stpmax]
   MaxIterations,     // iterCount > maxIter
   UserStop,          // userStop returned true
+  Cancelled,         // the user asked to stop the work in progress (progress().cancelled())
   LineSearchFailed,  // x holds the last accepted point
 };
 

@@ -1,5 +1,7 @@
 #include "numerics/progress.h"
 
+#include "numerics/console.h"
+
 namespace corvane {
 
 void Progress::begin(std::string_view label) {
@@ -25,6 +27,12 @@ ProgressSink* Progress::setSink(ProgressSink* sink) {
 Progress& progress() {
   static Progress instance;
   return instance;
+}
+
+bool loopCancelled(std::string_view what, int done, int total) {
+  if (!progress().cancelled()) return false;
+  console().outf("%.*s stopped after %d of %d\n", static_cast<int>(what.size()), what.data(), done, total);
+  return true;
 }
 
 }  // namespace corvane

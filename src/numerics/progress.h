@@ -15,7 +15,8 @@ class ProgressSink {
   // `fraction` in [0, 1]; a negative value means "busy, amount unknown".
   virtual void step(double fraction) = 0;
   virtual void end() = 0;
-  // Whether the user asked to stop the work in progress; work that can stop asks between steps.
+  // Whether the user asked to stop the work in progress; work that can stop asks between steps
+  // (a sink may take the moment to let the user's request arrive).
   virtual bool cancelled() { return false; }
 };
 
@@ -35,6 +36,11 @@ class Progress {
 };
 
 Progress& progress();
+
+// For a loop of `total` rounds (iterations, passes, sweeps) that the user may stop: asked before
+// round `done`, true when the work in progress is cancelled, after printing "<what> stopped after
+// <done> of <total>" on the console.
+bool loopCancelled(std::string_view what, int done, int total);
 
 // Reports `label` from construction to destruction.
 class ProgressScope {

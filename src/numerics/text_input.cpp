@@ -82,4 +82,55 @@ const char* unusableCoordinateWords() {
   return words.c_str();
 }
 
+namespace {
+
+// The length of the run of digits at `at`.
+size_t digitsAt(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  return end - at;
+}
+
+bool isPlainDecimal(std::string_view text) {
+  size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  const size_t whole = digitsAt(text, at);
+  at += whole;
+  size_t fraction = 0;
+  if (at < text.size() && text[at] == '.') {
+    fraction = digitsAt(text, ++at);
+    at += fraction;
+  }
+  if (whole + fraction == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const size_t exponent = digitsAt(text, at);
+    if (exponent == 0) return false;
+    at += exponent;
+  }
+  return at == text.size();
+}
+
+}  // namespace
+
+bool parseDecimalNumber(std::string_view text, double& value) {
+  if (!isPlainDecimal(text)) return false;
+  double parsed = 0;
+  const char* end = parseNumberText(text.data(), text.data() + text.size(), parsed);
+  if (end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
+bool parseWholeNumber(std::string_view text, long long low, long long high, long long& value) {
+  double parsed = 0;
+  if (!parseDecimalNumber(text, parsed) || parsed != std::floor(parsed)) return false;
+  if (parsed < static_cast<double>(low) || parsed > static_cast<double>(high)) return false;
+  value = static_cast<long long>(parsed);
+  return true;
+}
+
+const char* unusableCoordinateWords() { return "a number is not finite or beyond ±1e15"; }
+
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace corvane {
 
@@ -29,6 +30,17 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong);
 // leading '+'. A number too large for a double reads as infinite (to be refused as such), one too
 // small as 0. Returns the end of the number, or null when none starts there.
 const char* parseNumberText(const char* first, const char* last, double& value);
+
+// Reads the whole of `text` as a plain decimal number, as a designer types one: an optional sign,
+// digits with an optional decimal point (at least one digit), an optional exponent ("e" or "E",
+// optional sign, digits); nothing before or after it. Hexadecimal, "inf", "nan", blanks and any
+// other text are refused, as is a number too large for a double. Returns false, `value` untouched,
+// for anything else.
+bool parseDecimalNumber(std::string_view text, double& value);
+
+// The same for a whole number within [low, high] (written as a decimal number: "12", "+12",
+// "1.2e1").
+bool parseWholeNumber(std::string_view text, long long low, long long high, long long& value);
 
 // A blank between numbers: space, tab, carriage return, vertical tab or form feed (not a newline).
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }

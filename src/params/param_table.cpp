@@ -11,6 +11,8 @@
 #include <numbers>
 #include <type_traits>
 
+#include "numerics/text_input.h"
+
 namespace corvane {
 
 namespace {
@@ -79,9 +81,9 @@ std::vector<ParamInfo> buildTable() {
   SHEET("mesh reso", meshReso, Double);
   b.above(0);
   SHEET("extra iter", extraIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostExtraIterations);
   SHEET("diffuse iter", diffuseIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostDiffusePasses);
   SHEET("width aniso", widthAniso, Double);
   b.atLeast(0);
   SHEET("pattern aniso", patternAniso, Double);
@@ -107,7 +109,7 @@ std::vector<ParamInfo> buildTable() {
       "MeshMode", MeshMode, Enum,
       {"Appro DQ interpo", "ScLerp", "Seperate R,T", "DQ variational", "Shape Matching", "Nonlinear", "NonlinearSurf"});
   SHEET("innerIter", innerIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostMinimiserIterations);
   SHEET("w_regTerm", w_regTerm, Double);
   SHEET("w_compress", w_compress, Double);
   SHEET("w_thickness", w_thickness, Double);
@@ -120,7 +122,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("initByFold", initByFold, Bool);
   b.category("Material", "shape matching");
   SHEET("iter", iter, Int);
-  b.atLeast(0);
+  b.range(0, kMostSimulationIterations);
   SHEET("tStep", tStep, Double);
   b.above(0);
   SHEET("gravity", gravity, Double);
@@ -180,7 +182,7 @@ std::vector<ParamInfo> buildTable() {
   SHEET("SewingArc", SewingArc, Bool);
   SHEET("testId", testId, Int);
   SHEET("SmoothIter", SmoothIter, Int);
-  b.atLeast(0);
+  b.range(0, kMostSmoothingSweeps);
   SHEET("Sketch Line", sketchLine, Bool);
   SHEET("multi select", multiSelect, Bool);
   SHEET("samplePixs", samplePixs, Double);
@@ -285,13 +287,6 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t");
   return std::string(text.substr(first, last - first + 1));
-}
-
-bool parseDouble(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 // Whole-text integer in [minimum, maximum]; base 16 accepts a leading "0x".
@@ -418,7 +413,7 @@ bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::
   switch (param.kind) {
     case ParamKind::Double: {
       double value = 0;
-      if (!parseDouble(text, value)) break;
+      if (!parseDecimalNumber(text, value)) break;
       if (!param.range.contains(value)) return outOfRange(param, text, error);
       *std::get<double*>(ref) = value;
       ok = true;
@@ -426,7 +421,7 @@ bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::
     }
     case ParamKind::Int: {
       long long value = 0;
-      if (!parseInteger(text, INT32_MIN, INT32_MAX, 10, value)) break;
+      if (!parseWholeNumber(text, INT32_MIN, INT32_MAX, value)) break;
       if (!param.range.contains(static_cast<double>(value))) return outOfRange(param, text, error);
       *std::get<int*>(ref) = static_cast<int>(value);
       ok = true;
@@ -441,7 +436,7 @@ bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::
       long long value = -1;
       for (size_t i = 0; i < param.enumNames.size(); ++i)
         if (text == param.enumNames[i]) value = static_cast<long long>(i);
-      if (value < 0 && !parseInteger(text, 0, static_cast<long long>(param.enumNames.size()) - 1, 10, value))
+      if (value < 0 && !parseWholeNumber(text, 0, static_cast<long long>(param.enumNames.size()) - 1, value))
         value = -1;
       if ((ok = value >= 0)) *std::get<int*>(ref) = static_cast<int>(value);
       break;
@@ -456,7 +451,7 @@ bool setParamFromText(const ParamRecords& records, const ParamInfo& param, std::
       for (int i = 0; i < 4 && ok; ++i) {
         const size_t comma = text.find(',', start);
         if ((i < 3) != (comma != std::string::npos)) ok = false;
-        if (ok) ok = parseDouble(trimmed(std::string_view(text).substr(start, comma - start)), value[i]);
+        if (ok) ok = parseDecimalNumber(trimmed(std::string_view(text).substr(start, comma - start)), value[i]);
         start = comma + 1;
       }
       if (ok) *std::get<std::array<double, 4>*>(ref) = value;

@@ -55,6 +55,17 @@ inline constexpr ParamRange kFoldWidthRange{0, 1};
 inline constexpr ParamRange kFoldAngleRange{-std::numbers::pi, std::numbers::pi};
 inline constexpr ParamRange kFoldDegreesRange{-180, 180};
 
+// The most rounds each count of long work may ask for, so that the largest runs in minutes on a
+// fine sheet (measured on a 4 x 4 panel at mesh reso 0.028, 22,000 vertices, Release, 2 cores):
+// an extra deformation iteration takes about 25 s there, an angle diffusion pass 37 ms, a
+// shape-matching iteration 63 ms; a smoothing sweep and a minimiser iteration cost less than a
+// diffusion pass. Every long loop they drive also stops when the user cancels.
+inline constexpr int kMostExtraIterations = 20;          // "extra iter": about 8 minutes
+inline constexpr int kMostDiffusePasses = 1000;          // "diffuse iter": about 40 s per diffusion
+inline constexpr int kMostMinimiserIterations = 10000;   // "innerIter"
+inline constexpr int kMostSimulationIterations = 10000;  // "iter": about 10 minutes of shape matching
+inline constexpr int kMostSmoothingSweeps = 1000;        // "SmoothIter"
+
 // The range as a reader sees it: "greater than 0", "at least 0", "in [0, 1]", "at most 180".
 std::string rangeText(const ParamRange& range);
 

@@ -31,6 +31,7 @@ class AppWindowTest : public QObject {
   void switchesOfTheStatusMenuAreExclusive();
   void recentFilesListTheLoadedProject();
   void busyWindowWaitsForTheCommandAndShowsItsProgress();
+  void runningOutOfMemoryFailsTheCommandAndKeepsTheDesign();
   // app_modes_test.cpp
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();

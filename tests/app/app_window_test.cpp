@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <deque>
 #include <filesystem>
+#include <new>
 
 #include "app/busy_state.h"
 #include "app/corvane_view.h"
@@ -21,6 +22,7 @@
 #include "app_test_classes.h"
 #include "app_window_fixture.h"
 #include "model/workbench.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -295,6 +297,31 @@ void AppWindowTest::busyWindowWaitsForTheCommandAndShowsItsProgress() {
   wheelOverPattern();
   QCoreApplication::processEvents();
   QVERIFY(!view.camera(0).rotation.isApprox(unturned));
+}
+
+// Memory that runs out inside a command ends that command with a message on the console; the
+// window and the design stay, and the next command runs as usual.
+void AppWindowTest::runningOutOfMemoryFailsTheCommandAndKeepsTheDesign() {
+  Window w;
+  QVERIFY(w.loadTote());
+  // Stands for the allocation that fails: the first progress report of the work throws.
+  class MemoryRunsOut : public testing::InstalledProgressSink {
+   public:
+    void step(double) override { throw std::bad_alloc(); }
+  };
+  testing::ConsoleCapture capture;
+  {
+    const MemoryRunsOut memoryRunsOut;  // in place of the window's progress bar meanwhile
+    w.trigger("Edit", "doDeform");
+  }
+  QCOMPARE(QString::fromStdString(capture.err()), QString("out of memory: doDeform failed\n"));
+  QCOMPARE(w.frame.statusBar()->currentMessage(), QString("doDeform failed: the console says why"));
+  QVERIFY(w.frame.isVisible());
+  QVERIFY(!BusyScope::active());
+  QVERIFY(w.frame.view().updatesEnabled());
+  QCOMPARE(w.workbench.scene->patchCount(), 2);
+  w.trigger("Edit", "doDeform");
+  QVERIFY(w.frame.statusBar()->currentMessage().startsWith("doDeform done"));
 }
 
 }  // namespace corvane

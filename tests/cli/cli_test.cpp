@@ -102,6 +102,19 @@ TEST(Cli, UsageErrorsNameTheCulpritAndRunNothing) {
       {{"--fold-angle=30,200"}, "\"200\""},
       {{"--fold-width=0.5,x"}, "\"x\""},
       {{"--fold-angle="}, "at least one value"},
+      // Numbers are plain decimals: no hexadecimal, infinity, not-a-number or trailing text.
+      {{"--fold-angle=0x10"}, "\"0x10\""},
+      {{"--fold-angle=30,1e400"}, "\"1e400\""},
+      {{"--set", "mesh reso=inf"}, "\"inf\""},
+      {{"--set", "mesh reso=0x1p-3"}, "\"0x1p-3\""},
+      {{"--set", "gravity=nan"}, "\"nan\""},
+      {{"--set", "extra iter=0x3"}, "\"0x3\""},
+      {{"--patch=0,0 4,0 0x4,4"}, "\"0x4,4\""},
+      {{"--fold=90deg 0.3 0,0 1,1"}, "--fold needs ANGLE WIDTH"},
+      {{"--select-patch=0x1"}, "\"0x1\""},
+      // Counts stop where the largest still runs in minutes.
+      {{"--set", "iter=2e9"}, "\"iter\" must be in [0, 10000], not 2e9"},
+      {{"--set", "extra iter=21"}, "\"extra iter\" must be in [0, 20], not 21"},
       {{"--script", "missing.cvs"}, "cannot read script"},
       // Parsed before anything runs: the save never happens.
       {{"Save Shapes=out.xml", "typo"}, "\"typo\""},
@@ -158,7 +171,7 @@ TEST(Cli, RefusesWhatADesignCannotHaveAndSaysWhy) {
   const Refusal cases[] = {
       {"zero resolution", {"--set", "mesh reso=0", square}, 2, "\"mesh reso\" must be greater than 0, not 0"},
       {"negative resolution", {"--set", "mesh reso=-0.5", square}, 2, "\"mesh reso\" must be greater than 0, not -0.5"},
-      {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be at least 0, not -1"},
+      {"negative count", {"--set", "extra iter=-1", square}, 2, "\"extra iter\" must be in [0, 20], not -1"},
       {"width over 1", {square, "--fold=90 5 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width 5 is outside [0, 1]"},
       {"negative width", {square, "--fold=90 -1 2,0 2,4", "Export2Obj=out.obj"}, 1, "fold width -1 is outside [0, 1]"},
       {"angle past half a turn",
@@ -388,6 +401,37 @@ TEST(Cli, ScriptErrorsNameTheLineAndSuggest) {
   for (const Refusal& c : cases) expectRefusal(c);
 }
 
+// A script written in an editor that adds a byte-order mark, with comments after steps as in a
+// shell: "#" starts a comment only at the start of a word outside quotes.
+TEST(Cli, ScriptsSkipAByteOrderMarkAndTrailingComments) {
+  ScratchDir dir;
+  writeFile(dir / "bag.cvs",
+            "\xEF\xBB\xBF--patch 0,0 4,0 4,4 0,4   # a square panel\n"
+            "--set \"mesh reso=0.5\"\t# coarse\n"
+            "--fold=\"90 0.3 1,0 1,4\" # right angle\n"
+            "--select-folds=\"0.5,-1 1.5,5\"\n"
+            "--fold-angle=30  # steeper\n"
+            "   # a comment line, indented\n"
+            "\"Save Shapes=a#b.xml\"  # the hash in quotes stays\n"
+            "Export2Obj=c#d.obj\n"
+            "'Export2Obj=e # f.obj'\n"
+            "--summary #\n");
+  const CliRun run = runCli(dir.path(), {"--script", "bag.cvs"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(dir / "a#b.xml"));
+  EXPECT_TRUE(fs::exists(dir / "c#d.obj"));  // inside a word, as in a shell
+  EXPECT_TRUE(fs::exists(dir / "e # f.obj"));
+  EXPECT_NE(run.out.find("fold 0: 30 degrees"), std::string::npos) << run.out;
+
+  // A byte-order mark counts only at the very start: later on it is part of the line.
+  writeFile(dir / "late.cvs",
+            "clear\n\xEF\xBB\xBF"
+            "clear\n");
+  const CliRun late = runCli(dir.path(), {"--script", "late.cvs"});
+  EXPECT_EQ(late.status, 2);
+  EXPECT_NE(late.err.find("late.cvs:2: unknown command"), std::string::npos) << late.err;
+}
+
 TEST(Cli, HelpOnOneTopic) {
   ScratchDir dir;
   const struct {
@@ -397,7 +441,10 @@ TEST(Cli, HelpOnOneTopic) {
                {"fold", "--fold=ANGLE WIDTH [closed] X,Y X,Y"},
                {"--seam", "mark two border arcs to sew"},
                {"mesh reso", "Material/soft fold"},
-               {"quiet", "-q, --quiet"}};
+               {"quiet", "-q, --quiet"},
+               {"iter", "in [0, 10000]"},
+               {"extra iter", "in [0, 20]"},
+               {"snapshot", "each from 2 to 8192"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.topic);
     const CliRun run = runCli(dir.path(), {"--help", c.topic});

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -110,6 +112,7 @@ struct StopCase {
   bool userStop;
   LbfgsStop expected;
   const char* message;
+  bool cancelled = false;  // the user asked to stop the work in progress
 };
 
 class LbfgsStopTests : public ::testing::TestWithParam<StopCase> {};
@@ -124,6 +127,8 @@ TEST_P(LbfgsStopTests, StopsForTheFirstTestThatHoldsAndSaysSoWhenVerbose) {
     minimizer.relGradTol = c.relGradTol;
     minimizer.gradTol = c.gradTol;
     if (c.userStop) minimizer.userStop = alwaysStop;
+    std::optional<testing::CancelRequested> stopAsked;
+    if (c.cancelled) stopAsked.emplace();
     double x[2] = {-1.2, 1.0};
     EXPECT_EQ(minimizer.minimize(x, c.maxIter, nullptr), c.expected);
     EXPECT_EQ(capture.out(), verbose ? c.message : "");
@@ -131,20 +136,24 @@ TEST_P(LbfgsStopTests, StopsForTheFirstTestThatHoldsAndSaysSoWhenVerbose) {
     if (c.expected == LbfgsStop::MaxIterations) {
       EXPECT_EQ(minimizer.iterCount, c.maxIter + 1);
     }
+    if (c.expected == LbfgsStop::Cancelled) EXPECT_EQ(minimizer.iterCount, 1);  // at the first chance
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rosenbrock, LbfgsStopTests,
-    ::testing::Values(StopCase{"RelativeGradient", 1e-3, 1e-10, 1000, false, LbfgsStop::RelativeGradient,
-                               "Convergence : ||g||/max(1,||x||) <= 0.001\n"},
-                      StopCase{"Gradient", 0, 1e-2, 1000, false, LbfgsStop::Gradient, "Convergence : ||g|| <=  0.01\n"},
-                      StopCase{"MaxIterations", 1e-9, 1e-10, 3, false, LbfgsStop::MaxIterations,
-                               "Exceeds max iteration \n"},
-                      StopCase{"MaxIterationsBeforeUserStop", 1e-9, 1e-10, 0, true, LbfgsStop::MaxIterations,
-                               "Exceeds max iteration \n"},
-                      StopCase{"UserStop", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
-                               "Satisfy the user-specific stop conditions \n"}),
+    ::testing::Values(
+        StopCase{"RelativeGradient", 1e-3, 1e-10, 1000, false, LbfgsStop::RelativeGradient,
+                 "Convergence : ||g||/max(1,||x||) <= 0.001\n"},
+        StopCase{"Gradient", 0, 1e-2, 1000, false, LbfgsStop::Gradient, "Convergence : ||g|| <=  0.01\n"},
+        StopCase{"MaxIterations", 1e-9, 1e-10, 3, false, LbfgsStop::MaxIterations, "Exceeds max iteration \n"},
+        StopCase{"MaxIterationsBeforeUserStop", 1e-9, 1e-10, 0, true, LbfgsStop::MaxIterations,
+                 "Exceeds max iteration \n"},
+        StopCase{"UserStop", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
+                 "Satisfy the user-specific stop conditions \n"},
+        StopCase{"UserStopBeforeCancel", 1e-9, 1e-10, 1000, true, LbfgsStop::UserStop,
+                 "Satisfy the user-specific stop conditions \n", true},
+        StopCase{"Cancelled", 1e-9, 1e-10, 100000, false, LbfgsStop::Cancelled, "Stopped: cancelled\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A gradient of the wrong sign: every search direction goes uphill.

@@ -132,13 +132,39 @@ TEST(SnapshotCli, WritesAPngOfTheAskedSizeThatImageMagickReads) {
 
 TEST(SnapshotCli, RefusesSizesOutOfRangeAsUsageErrors) {
   ScratchDir dir;
-  for (const char* argument : {"--snapshot=a.png,1,100", "--snapshot=a.png,100,99999", "--snapshot="}) {
-    SCOPED_TRACE(argument);
-    const auto run = runCli(dir.path(), {kTote, argument});
+  const struct {
+    const char* argument;
+    const char* named;  // the part of the value the message names
+  } cases[] = {
+      {"--snapshot=a.png,1,100", "\"1,100\""},
+      {"--snapshot=a.png,100,99999", "\"100,99999\""},
+      {"--snapshot=a.png,100000,100000", "\"100000,100000\""},
+      {"--snapshot=a.png,8193,600", "\"8193,600\""},
+      {"--snapshot=a.png,-5,10", "\"-5,10\""},
+      {"--snapshot=a.png,0x10,10", "\"0x10,10\""},
+      {"--snapshot=a.png,12.5,10", "\"12.5,10\""},
+      {"--snapshot=a.png,10,abc", "\"10,abc\""},
+      {"--snapshot=a.png,100", "\"100\""},
+      {"--snapshot=a.png,,", "\",\""},
+      {"--snapshot=", "needs a file name"},
+      {"--snapshot=,320,200", "needs a file name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const auto run = runCli(dir.path(), {kTote, c.argument});
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("--snapshot"), std::string::npos) << run.err;
-    EXPECT_FALSE(fs::exists(dir / "a.png"));
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "nothing is written, under any name";
   }
+}
+
+// A file name may hold commas when it ends in .png; the size then keeps its default.
+TEST(SnapshotCli, ANameWithCommasEndingInPngIsAllName) {
+  ScratchDir dir;
+  const auto run = runCli(dir.path(), {kTote, "--snapshot=a,b.png"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(readPng(dir / "a,b.png").width, 1200);
 }
 
 }  // namespace
