@@ -112,21 +112,22 @@ TEST(BaseGeometry, SavedProjectKeepsItsBaseGrid) {
   for (OpenMesh::VertexHandle v : a.vertices()) EXPECT_LT((a.basePos(v) - b.basePos(v)).norm(), 1e-5);
 }
 
-TEST(BaseGeometry, FlatPatchesAndUnwritableGridsLeaveTheElementOut) {
+TEST(BaseGeometry, AGridThatCannotBeWrittenFailsTheSave) {
   Workbench wb;
   ASSERT_TRUE(loadQuiet(wb, kPouch));
-  // A grid with a short row cannot be written: reported, left out, the save goes on.
+  // A grid with a short row cannot be written: reported, and nothing of the save is left, so the
+  // pouch never reloads flat from a project that lost its grid.
   wb.scene->baseGeometries[0]->back().pop_back();
   ScratchDir dir;
   ConsoleCapture capture;
-  ASSERT_TRUE(saveProject(*wb.scene, (dir / "bag.xml").string()));
+  EXPECT_FALSE(saveProject(*wb.scene, (dir / "bag.xml").string()));
   const std::string base = (dir / "shape2d" / "bag_0.base").string();
-  EXPECT_EQ(capture.err(), "save baseGeo " + base + " failed\n");
-  EXPECT_EQ(readFile(dir / "bag.xml").find("basegeo"), std::string::npos);
-  EXPECT_FALSE(fs::exists(base));
+  EXPECT_NE(capture.err().find("save baseGeo " + base + " failed\n"), std::string::npos) << capture.err();
+  EXPECT_FALSE(fs::exists(dir / "bag.xml"));
+  EXPECT_TRUE(fs::is_empty(dir / "shape2d"));
 }
 
-TEST(BaseGeometry, UnreadableBaseFileStopsTheLoadAndLeavesThePatchFlat) {
+TEST(BaseGeometry, UnreadableBaseFileFailsTheLoadAndLeavesTheDesign) {
   ScratchDir dir;
   writeFile(dir / "shape2d" / "p_0.skt",
             readFile(testing::sourceDir() / "examples" / "pouch" / "shape2d" / "pouch_0.skt"));
@@ -140,10 +141,8 @@ TEST(BaseGeometry, UnreadableBaseFileStopsTheLoadAndLeavesThePatchFlat) {
   const std::string base = (dir / "shape2d" / "p_0.base").string();
   // Malformed, not missing: one message.
   EXPECT_EQ(capture.err(), "Bad base grid file " + base + ": 1 x 3 points (at least 2 x 2 needed)\n");
-  ASSERT_EQ(wb.scene->meshes.size(), 1u);
-  EXPECT_TRUE(wb.scene->meshes[0]->flatBase);
-  EXPECT_TRUE(wb.scene->baseGeometries[0]->empty());
-  EXPECT_TRUE(wb.scene->meshes[0]->sewPairs.empty());
+  EXPECT_EQ(wb.scene->patchCount(), 0);
+  EXPECT_TRUE(wb.scene->meshes.empty());
 }
 
 TEST(BaseGeometry, CommandsAreInTheTableWithTheirFileDialogs) {
@@ -181,7 +180,7 @@ TEST(BaseGeometry, CreateBaseGridWritesTheSampleAndReportsAFileItCannotCreate) {
   EXPECT_EQ(capture.all(), "");
   const std::string missing = (dir / "none" / "c.base").string();
   EXPECT_FALSE(command->run(wb, missing));
-  EXPECT_EQ(capture.out(), "Failed to save file to : " + missing + "\n");
+  EXPECT_EQ(capture.out(), "Failed to save file to : " + missing + " (No such file or directory)\n");
 }
 
 // A 6 x 4 grid model rolled half round a cylinder in space, laid out flat by its "vt" lines.
@@ -223,8 +222,8 @@ TEST(BaseGeometry, LoadRelaxGridizeFailuresAreReported) {
   writeFile(dir / "roll.obj.base" / "keep", "");
   capture.clear();
   EXPECT_FALSE(loadRelaxGridize(wb, (dir / "roll.obj").string()));
-  EXPECT_NE(capture.out().find("Failed to save file to : " + (dir / "roll.obj.base").string() + "\n"),
-            std::string::npos);
+  EXPECT_NE(capture.out().find((dir / "roll.obj.base").string() + " is not a regular file\n"), std::string::npos)
+      << capture.out();
   EXPECT_NE(wb.auxMesh, nullptr);
 
   writeFile(dir / "points.obj", "v 0 0 0\nv 1 0 0\n");

@@ -94,7 +94,7 @@ TEST(BaseGridFile, MeshSavesItsGridAndReportsAFileItCannotCreate) {
   EXPECT_EQ(read.size(), 61u);
   const std::string missing = (dir / "no-such-folder" / "c.base").string();
   EXPECT_FALSE(mesh.saveBaseGrid(missing));
-  EXPECT_EQ(capture.out(), "Failed to save file to : " + missing + "\n");
+  EXPECT_EQ(capture.out(), "Failed to save file to : " + missing + " (No such file or directory)\n");
 }
 
 TEST(BaseGridFile, FilesThatCannotCarryAGridAreRefusedByName) {

@@ -253,7 +253,7 @@ TEST(MeshFile, SaveToAMissingFolderReports) {
   ConsoleCapture capture;
   const std::string folder = (dir / "no" / "such" / "m.obj").string();
   EXPECT_FALSE(mesh.saveMeshFile(folder));
-  EXPECT_EQ(capture.out(), "Failed to save file to : " + folder + "\n");
+  EXPECT_EQ(capture.out(), "Failed to save file to : " + folder + " (No such file or directory)\n");
 }
 
 TEST(MeshFile, SaveBaseGridWritesRowsOfPoints) {
@@ -274,7 +274,7 @@ TEST(MeshFile, SaveBaseGridWritesRowsOfPoints) {
   EXPECT_EQ(capture.all(), "");
   const std::string bad = (dir / "missing" / "patch.base").string();
   EXPECT_FALSE(mesh.saveBaseGrid(bad));
-  EXPECT_EQ(capture.out(), "Failed to save file to : " + bad + "\n");
+  EXPECT_EQ(capture.out(), "Failed to save file to : " + bad + " (No such file or directory)\n");
 }
 
 }  // namespace

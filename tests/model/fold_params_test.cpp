@@ -145,7 +145,7 @@ TEST(FoldFieldSvg, OneGlyphPerVertexAndOnePolygonPerFace) {
   capture.clear();
   const std::string bad = (dir / "missing" / "field.svg").string();
   EXPECT_FALSE(writeFoldFieldSvg(mesh, *scene.sheetPatches[0], bad));
-  EXPECT_EQ(capture.err(), "Failed to save file to : " + bad + "\n");
+  EXPECT_EQ(capture.err(), "Failed to save file to : " + bad + " (No such file or directory)\n");
 }
 
 }  // namespace
