@@ -131,6 +131,4 @@ bool parseWholeNumber(std::string_view text, long long low, long long high, long
   return true;
 }
 
-const char* unusableCoordinateWords() { return "a number is not finite or beyond ±1e15"; }
-
 }  // namespace corvane
