@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::CliRun;
 using testing::readFile;
-using testing::runCli;
 using testing::ScratchDir;
 using testing::writeFile;
 
@@ -75,12 +74,14 @@ TEST(CliWriteTargets, EveryWriterRefusesWhatIsNoRegularFileInItsFolder) {
       std::string step = writer.step;
       step.replace(step.size() - 1, 1, at.string());  // the target is the last character
       args.push_back(step);
-      const CliRun run = runCli(dir.path(), args);
+      const CliRun run = testing::runCli(dir.path(), args);
       EXPECT_NE(run.status, 0);
       // Base grids report on the output stream, as their other messages do.
       EXPECT_NE((run.out + run.err).find(at.string() + target.reason), std::string::npos) << run.out << run.err;
       EXPECT_EQ(fs::symlink_status(at).type(), kind);
-      if (fs::exists(dir / "away" / "real")) EXPECT_EQ(readFile(dir / "away" / "real"), "kept");
+      if (fs::exists(dir / "away" / "real")) {
+        EXPECT_EQ(readFile(dir / "away" / "real"), "kept");
+      }
     }
 }
 
