@@ -58,7 +58,7 @@ TEST(CliOutOfMemory, TheStepFailsWithAMessageAndTheRunStops) {
     testing::ConsoleCapture console;
     const MemoryRunsOutIn memory(c.failing);
     // In process: the dispatcher itself turns the exception into a failed step.
-    EXPECT_EQ(runCli(c.steps), kCliStepFailed);
+    EXPECT_EQ(corvane::runCli(c.steps), kCliStepFailed);  // the dispatcher, not the program runner
     EXPECT_NE(console.err().find(c.message), std::string::npos) << console.err();
     EXPECT_FALSE(fs::exists(obj)) << "a step after the failed one ran";
   }
