@@ -40,15 +40,12 @@ bool readNumbers(const std::string& content, double* values, int count) {
 // Whether the stream starts with the project file's declaration, "<?xml version=...?>", after
 // blanks; the stream is left at its start.
 bool beginsLikeProject(std::ifstream& in) {
-  std::string head(64, '\0');
+  std::string head(256, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   in.clear();
   in.seekg(0);
-  const size_t start = head.find_first_not_of(" \t\r\n");
-  if (start == std::string::npos || head.compare(start, 5, "<?xml") != 0) return false;
-  const size_t close = head.find('>', start);
-  return head.find("version", start) < close;
+  return declarationEnd(head) != std::string::npos;
 }
 
 // Builds the sheet of the patch just read from its sketch (triangulation, mesh and sheet patch,

@@ -129,13 +129,19 @@ std::string storedPathText(std::string_view stored) {
   return text;
 }
 
-bool looksLikeProject(std::string_view head) {
+size_t declarationEnd(std::string_view head) {
   const size_t start = head.find_first_not_of(kBlanks);
-  if (start == std::string_view::npos || head.compare(start, 5, "<?xml") != 0) return false;
+  if (start == std::string_view::npos || head.compare(start, 5, "<?xml") != 0) return std::string_view::npos;
   const size_t close = head.find('>', start);
   if (close == std::string_view::npos || head.substr(start, close - start).find("version") == std::string_view::npos)
-    return false;
-  const size_t next = head.find_first_not_of(kBlanks, close + 1);
+    return std::string_view::npos;
+  return close + 1;
+}
+
+bool looksLikeProject(std::string_view head) {
+  const size_t end = declarationEnd(head);
+  if (end == std::string_view::npos) return false;
+  const size_t next = head.find_first_not_of(kBlanks, end);
   if (next == std::string_view::npos) return true;
   const std::string_view rest = head.substr(next);
   return rest.starts_with("<PATCH>") || std::string_view("<PATCH>").starts_with(rest);

@@ -44,8 +44,12 @@ std::string storedPathIn(const std::string& content);
 // ">" and control characters become character references; blanks and other bytes stay.
 std::string storedPathText(std::string_view stored);
 
+// Where the project file's declaration "<?xml version...?>", after blanks, ends in `head` (the
+// position after its ">"); npos when `head` does not start with one.
+size_t declarationEnd(std::string_view head);
+
 // Whether the text at the start of a file, `head` (a few hundred bytes suffice), is a project
-// file's: the declaration "<?xml version...?>", then a PATCH block or nothing but blanks.
+// file's: the declaration, then a PATCH block or nothing but blanks.
 bool looksLikeProject(std::string_view head);
 
 // Why no project can be saved at `path`, or "" when one can: a path without a file name ("",

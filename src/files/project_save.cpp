@@ -82,34 +82,32 @@ std::set<fs::path> filesInUse(const fs::path& path, const std::string& folder) {
   return files;
 }
 
-// The files that the other project files in `folder` name, whatever they are called: a copy of a
-// project ("tote.xml.bak", "tote.XML", "tote.xml~") names the same patch files, which a save of the
-// original must neither reuse nor delete.
-std::set<fs::path> filesNamedByOtherProjects(const fs::path& projectFile, const std::string& folder) {
-  std::set<fs::path> files;
+// What the other files in a project's folder name, read in one pass over it.
+struct NamedInFolder {
+  // By the other project files, whatever they are called: a copy of a project ("tote.xml.bak",
+  // "tote.XML", "tote.xml~") names the same patch files, which a save of the original must neither
+  // reuse nor delete.
+  std::set<fs::path> byOtherProjects;
+  // By saves of this project killed before they finished: a killed save leaves its finished project
+  // file as a temporary, and may have given the patch files it names their names already. They are
+  // this project's own files, which no project names.
+  std::set<fs::path> byKilledSaves;
+};
+
+NamedInFolder namedInFolder(const fs::path& projectFile, const std::string& folder) {
+  NamedInFolder named;
   std::error_code ec;
   for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const fs::path& path = it->path();
+    fs::path target;
     std::error_code entryError;
-    fs::path target;
-    if (isAbandonedTemporary(path, target) || fs::equivalent(path, projectFile, entryError)) continue;
-    files.merge(filesInUse(path, folder));
+    if (isAbandonedTemporary(path, target)) {
+      if (target.filename() == projectFile.filename()) named.byKilledSaves.merge(filesInUse(path, folder));
+    } else if (!fs::equivalent(path, projectFile, entryError)) {
+      named.byOtherProjects.merge(filesInUse(path, folder));
+    }
   }
-  return files;
-}
-
-// The files that the project files of saves of `projectFile` killed before they finished name: a
-// killed save leaves its finished project file as a temporary, and may have given the patch files
-// it names their names already. They are this project's own files, which no project names.
-std::set<fs::path> filesOfKilledSaves(const fs::path& projectFile, const std::string& folder) {
-  std::set<fs::path> files;
-  std::error_code ec;
-  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    fs::path target;
-    if (isAbandonedTemporary(it->path(), target) && target.filename() == projectFile.filename())
-      files.merge(filesInUse(it->path(), folder));
-  }
-  return files;
+  return named;
 }
 
 // Whether anything, a dangling link included, is at `path`.
@@ -185,10 +183,11 @@ class ProjectSave {
     if (!lock.held()) return refuse(projectFile_ + ": not saved: another save into this folder is still running");
     projectTarget_ = project.target();
     inUse_ = filesInUse(project.target(), folder_);
-    namedByOthers_ = filesNamedByOtherProjects(project.target(), folder_);
+    NamedInFolder named = namedInFolder(project.target(), folder_);
+    namedByOthers_ = std::move(named.byOtherProjects);
     taken_ = inUse_;
     taken_.insert(namedByOthers_.begin(), namedByOthers_.end());
-    for (const fs::path& file : filesOfKilledSaves(project.target(), folder_))
+    for (const fs::path& file : named.byKilledSaves)
       if (!taken_.count(file) && isOwnPatchFile(file)) leftByKilledSaves_.insert(file);
     if (!stagePatches() || !stageProject(project)) return false;
     if (!switchToNewFiles(project)) {

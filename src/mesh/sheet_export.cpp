@@ -1,7 +1,6 @@
 #include "mesh/obj_text.h"
 #include "mesh/sheet_mesh.h"
-#include "numerics/console.h"
-#include "numerics/staged_file.h"
+#include "numerics/number_text.h"
 
 namespace corvane {
 
@@ -17,11 +16,7 @@ bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::
     appendFaceLines(*mesh, offset, false, text);
     offset += static_cast<int>(mesh->n_vertices());
   }
-  if (!checkFiniteText(text, path)) return false;
-  std::string failure;
-  if (writeTextFile(path, text.str(), failure)) return true;
-  console().errf("%s\n", failure.c_str());
-  return false;
+  return saveNumberText(text, path);
 }
 
 }  // namespace corvane

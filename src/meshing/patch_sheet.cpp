@@ -90,13 +90,7 @@ bool fitsTheTriangleBudget(double triangles, int patch, double reso) {
 // About how many triangles the area inside `outline` takes at `reso`: refined faces average about
 // half the area bound.
 double outlineTriangleEstimate(const Polyline& outline, double reso) {
-  double twiceArea = 0;
-  for (size_t i = 0; i < outline.size(); ++i) {
-    const Vec2& a = outline[i];
-    const Vec2& b = outline[(i + 1) % outline.size()];
-    twiceArea += a.x() * b.y() - a.y() * b.x();
-  }
-  return std::abs(twiceArea) / triangleAreaBound(reso);
+  return std::abs(2 * loopSignedArea(outline)) / triangleAreaBound(reso);
 }
 
 // Triangulates and installs; on failure reports it and leaves the scene's lists consistent.

@@ -8,15 +8,9 @@ namespace corvane {
 
 bool holeIsACut(const Polyline& loop) {
   if (loop.size() < 3) return true;
-  double twiceArea = 0;
-  const Vec2& origin = loop.front();  // small differences keep the sum exact for a straight loop
-  for (size_t i = 1; i + 1 < loop.size(); ++i) {
-    const Vec2 a = loop[i] - origin, b = loop[i + 1] - origin;
-    twiceArea += a.x() * b.y() - a.y() * b.x();
-  }
   const double extent = polylineExtent(loop);
   // Rounding leaves a straight loop an area of about 1e-16 of its extent squared.
-  return !(std::abs(twiceArea) > 1e-12 * extent * extent);
+  return !(std::abs(2 * loopSignedArea(loop)) > 1e-12 * extent * extent);
 }
 
 const char* cutHoleWords() { return "Error! the hole is actually a cut"; }

@@ -150,6 +150,17 @@ double polylineExtent(const Polyline& polyline) {
   return (high - low).norm();
 }
 
+double loopSignedArea(const Polyline& loop) {
+  if (loop.size() < 3) return 0;
+  double twice = 0;
+  const Vec2& origin = loop.front();
+  for (size_t i = 1; i + 1 < loop.size(); ++i) {
+    const Vec2 a = loop[i] - origin, b = loop[i + 1] - origin;
+    twice += a.x() * b.y() - a.y() * b.x();
+  }
+  return twice / 2;
+}
+
 double polylineLength(const Polyline& polyline, bool closed) {
   double length = 0;
   for (size_t i = 0; i + 1 < polyline.size(); ++i) length += (polyline[i + 1] - polyline[i]).norm();

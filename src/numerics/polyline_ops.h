@@ -26,6 +26,10 @@ bool resampleClosingSegment(double reso, Polyline& polyline);
 // 0 for fewer than two points.
 double polylineExtent(const Polyline& polyline);
 
+// The signed area of the closed loop through the points (counter-clockwise positive), summed about
+// its first point so that a loop far from the origin keeps its digits.
+double loopSignedArea(const Polyline& loop);
+
 // The length of `polyline`, with its closing segment when `closed`.
 double polylineLength(const Polyline& polyline, bool closed);
 

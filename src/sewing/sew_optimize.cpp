@@ -6,6 +6,7 @@
 #include "model/fold_params.h"
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/polyline_ops.h"
 #include "numerics/progress.h"
 #include "sewing/border_reshape.h"
 #include "sewing/seam_arcs.h"
@@ -30,22 +31,13 @@ void dropSeamsOffBorder(SewingState& state) {
   state.seams = std::move(kept);
 }
 
-double signedArea(const Polyline& loop) {
-  double twice = 0;
-  for (size_t i = 0; i < loop.size(); ++i) {
-    const Vec2& a = loop[i];
-    const Vec2& b = loop[(i + 1) % loop.size()];
-    twice += a.x() * b.y() - a.y() * b.x();
-  }
-  return twice / 2;
-}
 
 double signedUvArea(const CSheetMesh& mesh) {
   double area = 0;
   for (auto f : mesh.faces()) {
     Polyline corners;
     for (auto v : mesh.fv_range(f)) corners.push_back(mesh.uv(v));
-    area += signedArea(corners);
+    area += loopSignedArea(corners);
   }
   return area;
 }
@@ -54,7 +46,7 @@ double signedUvArea(const CSheetMesh& mesh) {
 // a hole was numbered first. A hole's border runs against the faces' orientation; making it the
 // outer outline would lose the patch's outline.
 bool isHoleBorder(const Polyline& boundary, const CSheetMesh& mesh) {
-  return signedArea(boundary) * signedUvArea(mesh) < 0;
+  return loopSignedArea(boundary) * signedUvArea(mesh) < 0;
 }
 
 }  // namespace
