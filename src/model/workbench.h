@@ -7,6 +7,7 @@
 #include "mesh/point_cloud.h"
 #include "mesh/sheet_mesh.h"
 #include "mesh/thick_fold.h"
+#include "model/design_history.h"
 #include "model/scene.h"
 #include "params/render_options.h"
 #include "params/sheet_params.h"
@@ -49,6 +50,8 @@ class Workbench {
   std::unique_ptr<CSheetMesh> auxMesh;
   // The thick-fold model; null until the first thick-fold command creates it (ensureThickFold).
   std::unique_ptr<ThickFold> thickFold;
+  // The design edits that undo and redo walk (history/design_edits.h).
+  DesignHistory history;
 
   // The thick fold, created on first use, with "Thickness" and "Length" copied into it.
   ThickFold& ensureThickFold();

@@ -83,6 +83,8 @@ struct SheetParams {
   double Length = 8.0;
   double delThick = 0.01;
   int nSeg = 5;
+
+  bool operator==(const SheetParams&) const = default;
 };
 
 }  // namespace corvane

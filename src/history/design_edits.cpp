@@ -1,0 +1,52 @@
+#include "history/design_edits.h"
+
+#include <utility>
+
+#include "history/design_restore.h"
+#include "model/workbench.h"
+#include "numerics/console.h"
+
+namespace corvane {
+
+namespace {
+
+enum class Direction { Undo, Redo };
+
+bool walkHistory(Workbench& workbench, Direction direction) {
+  DesignHistory& history = workbench.history;
+  const bool undo = direction == Direction::Undo;
+  if (history.editing() || !(undo ? history.canUndo() : history.canRedo())) {
+    console().err(undo ? "nothing to undo\n" : "nothing to redo\n");
+    return false;
+  }
+  const DesignSnapshot current = captureDesign(*workbench.scene, workbench.sheetParams);
+  std::optional<DesignSnapshot> target = undo ? history.takeUndo(current) : history.takeRedo(current);
+  if (restoreDesign(workbench, *target)) return true;
+  // The step could not be rebuilt: it stays where it was.
+  undo ? history.takeRedo(std::move(*target)) : history.takeUndo(std::move(*target));
+  return false;
+}
+
+}  // namespace
+
+void beginDesignEdit(Workbench& workbench) {
+  workbench.history.beginEdit(captureDesign(*workbench.scene, workbench.sheetParams));
+}
+
+bool endDesignEdit(Workbench& workbench, const std::string& name) {
+  if (!workbench.history.editing()) return false;
+  return workbench.history.endEdit(captureDesign(*workbench.scene, workbench.sheetParams), name);
+}
+
+DesignEditScope::DesignEditScope(Workbench& workbench, std::string name)
+    : workbench_(workbench), name_(std::move(name)) {
+  beginDesignEdit(workbench_);
+}
+
+DesignEditScope::~DesignEditScope() { endDesignEdit(workbench_, name_); }
+
+bool undoDesignEdit(Workbench& workbench) { return walkHistory(workbench, Direction::Undo); }
+
+bool redoDesignEdit(Workbench& workbench) { return walkHistory(workbench, Direction::Redo); }
+
+}  // namespace corvane
