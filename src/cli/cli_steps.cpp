@@ -18,6 +18,7 @@
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "numerics/console.h"
+#include "history/design_edits.h"
 #include "numerics/guarded_work.h"
 #include "numerics/staged_file.h"
 #include "numerics/text_input.h"
@@ -51,6 +52,8 @@ bool usageError(const std::string& message) {
 std::vector<std::string> commandNames() {
   std::vector<std::string> names;
   for (const Command& command : commandTable()) names.push_back(command.name);
+  names.push_back(kUndoStepName);
+  names.push_back(kRedoStepName);
   return names;
 }
 
@@ -150,6 +153,8 @@ const char* generalHelp() {
          "                     right (W x H pixels, default 1200 x 600, each from 2 to 8192), drawn\n"
          "                     without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
+         "  undo, redo         take the last design edit (a command, a design step, --set) back, or\n"
+         "                     forward again; the last 100 edits are kept\n"
          "Options:\n"
          "  -q, --quiet        print only errors, warnings and what --summary prints\n"
          "  --verbose          also print the time each step took\n"
@@ -460,6 +465,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else {
         return usageError("unknown option \"" + arg + "\"" + didYouMean("--" + name, optionNames()));
       }
+    } else if (arg == kUndoStepName || arg == kRedoStepName) {
+      step.kind = arg == kUndoStepName ? CliStep::Kind::Undo : CliStep::Kind::Redo;
     } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
       step.kind = CliStep::Kind::Command;
       step.command = findCommand("Load Shapes");
@@ -475,10 +482,16 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
 // Carries out one parsed step on the workbench; false when it reported a failure.
 bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>& quietSink) {
   switch (step.kind) {
-    case CliStep::Kind::Set:
+    case CliStep::Kind::Set: {
+      const DesignEditScope edit(workbench, std::string("set ") + step.param->label);
       return setParamFromText(workbench, *step.param, step.value, nullptr);
+    }
     case CliStep::Kind::Command:
-      return step.command->run(workbench, step.file);
+      return runDesignCommand(workbench, *step.command, step.file);
+    case CliStep::Kind::Undo:
+      return undoDesignEdit(workbench);
+    case CliStep::Kind::Redo:
+      return redoDesignEdit(workbench);
     case CliStep::Kind::Summary: {
       const QuietSink::Reporting reporting(quietSink);
       std::string warnings;
@@ -494,8 +507,10 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
       return writeCloudCurvature(workbench, step.file);
     case CliStep::Kind::Snapshot:
       return makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
-    case CliStep::Kind::Design:
+    case CliStep::Kind::Design: {
+      const DesignEditScope edit(workbench);
       return runDesignStep(workbench, step.design);
+    }
   }
   return false;
 }
