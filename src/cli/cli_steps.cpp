@@ -214,7 +214,7 @@ std::string optionLines(const std::string& help, const std::string& option) {
     if (text != std::string::npos && line.compare(text, 4, "-q, ") == 0) text += 4;  // a short form first
     const bool starts = text != std::string::npos && line.compare(text, option.size(), option) == 0 &&
                         (line.size() == text + option.size() ||
-                         std::string(" =[").find(line[text + option.size()]) != std::string::npos);
+                         std::string(" =[,").find(line[text + option.size()]) != std::string::npos);
     const bool continues = inside && text != std::string::npos && text > 20;
     inside = starts || continues;
     if (inside) lines += line + "\n";
@@ -248,7 +248,8 @@ bool printTopicHelp(const std::string& topic) {
   std::string text;
   if (const Command* command = findCommand(topic))
     text += "command (menu " + std::string(command->group) + "):\n" + commandHelpLine(*command);
-  const std::string option = topic.rfind("--", 0) == 0 ? topic : "--" + topic;
+  const bool historyStep = topic == kUndoStepName || topic == kRedoStepName;
+  const std::string option = historyStep ? kUndoStepName : topic.rfind("--", 0) == 0 ? topic : "--" + topic;
   const std::string lines = optionLines(std::string(generalHelp()) + designStepsHelp(), option);
   if (!lines.empty()) text += (text.empty() ? "" : "\n") + std::string("option:\n") + lines;
   const auto params = findParams(topic);

@@ -108,5 +108,14 @@ TEST(CliUndo, NothingToUndoFailsTheStep) {
   }
 }
 
+TEST(CliUndo, HelpExplainsTheSteps) {
+  testing::ScratchDir dir;
+  for (const char* topic : {"undo", "redo"}) {
+    const testing::CliRun run = testing::runCli(dir.path(), {"--help", topic});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("undo, redo         take the last design edit"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace corvane
