@@ -32,7 +32,7 @@ struct CliStep {
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
-  DesignStep design;
+  CliDesignStep design;
   int width = 1200, height = 600;  // of a snapshot
   std::string file;                // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
