@@ -9,10 +9,10 @@ namespace corvane {
 struct Scene;
 class Workbench;
 
-// Replaces the workbench's scene by the project at `path`; the project folder becomes the current
-// directory. Returns false with a console message when the project or a file it names cannot be
-// read, or the project file was cut short ("PATH: ends inside a PATCH block"); the scene and the
-// current directory then stay as they were.
+// Replaces the workbench's scene by the project at `path`. The files the project names are taken
+// from the project's folder; the working folder stays as it is. Returns false with a console
+// message when the project or a file it names cannot be read, or the project file was cut short
+// ("PATH: ends inside a PATCH block"); the scene then stays as it was.
 bool loadProject(Workbench& workbench, const std::string& path);
 
 // Writes the scene as a project at `path` (".xml" appended when the file name has no extension),
