@@ -231,7 +231,7 @@ TEST(Cli, ExportMakesTheFoldersItNeeds) {
 
 TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ScratchDir dir;
-  // The load changes directory to the example's folder; the save still lands beside us.
+  // The save lands in the working folder, not beside the example.
   const CliRun first = runCli(dir.path(), {kExample, "Save Shapes=copy/bag.xml"});
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_TRUE(fs::is_regular_file(dir / "copy" / "bag.xml"));
