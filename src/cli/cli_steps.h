@@ -13,6 +13,7 @@
 //   --help [TOPIC]      list the commands and every parameter with its default, or explain one
 //   -q, --quiet         keep errors and the summary, drop the algorithms' progress messages
 //   --verbose           also print the time each step took
+//   --dumps DIR         write the debug dumps (mat.txt, FieldLIC.txt) into DIR; none without it
 
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ struct CliPlan {
   std::string helpTopic;  // a command, design step, option or parameter label
   bool quiet = false;     // -q, --quiet: errors and what --summary prints, no progress chatter
   bool verbose = false;   // --verbose: the time each step took
+  std::string dumpFolder;  // --dumps DIR, resolved as the step files are; empty: no dumps
 };
 
 // Parses every argument before anything runs, so that a typo late on the line cannot leave half
