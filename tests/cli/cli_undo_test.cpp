@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSquare = "--patch=0,0 4,0 4,4 0,4";
-const std::string kFold = "--fold=90 0.3 2,0 2,4";
-const std::string kSelectFold = "--select-folds=1.5,-1 2.5,5";
-const std::string kSeam = "--seam=@0,1:0,3:1 @4,1:4,3:0";
+const std::string kUndoSquare = "--patch=0,0 4,0 4,4 0,4";
+const std::string kUndoFold = "--fold=90 0.3 2,0 2,4";
+const std::string kUndoSelectFold = "--select-folds=1.5,-1 2.5,5";
+const std::string kUndoSeam = "--seam=@0,1:0,3:1 @4,1:4,3:0";
 
 struct UndoCase {
   const char* edit;                 // the undo step's name as the console reports it
@@ -28,15 +28,15 @@ struct UndoCase {
   bool showsInProject = true;       // whether the edit changes what a project file holds
 };
 
-std::vector<std::string> saveAs(const std::string& folder) { return {"Save Shapes=" + folder + "/p.xml"}; }
+std::vector<std::string> undoSaveAs(const std::string& folder) { return {"Save Shapes=" + folder + "/p.xml"}; }
 
 void expectUndoRedo(const UndoCase& c) {
   SCOPED_TRACE(c.edit);
   testing::ScratchDir dir;
   std::vector<std::string> args = {"--set", "mesh reso=0.4"};
   args.insert(args.end(), c.design.begin(), c.design.end());
-  for (const auto& part : {saveAs("before"), c.steps, saveAs("edited"), std::vector<std::string>{"undo"},
-                           saveAs("undone"), std::vector<std::string>{"redo"}, saveAs("redone")})
+  for (const auto& part : {undoSaveAs("before"), c.steps, undoSaveAs("edited"), std::vector<std::string>{"undo"},
+                           undoSaveAs("undone"), std::vector<std::string>{"redo"}, undoSaveAs("redone")})
     args.insert(args.end(), part.begin(), part.end());
   const testing::CliRun run = testing::runCli(dir.path(), args);
   ASSERT_EQ(run.status, 0) << run.err;
@@ -50,13 +50,13 @@ void expectUndoRedo(const UndoCase& c) {
 }
 
 TEST(CliUndo, EveryKindOfEditComesBackByteForByte) {
-  const std::vector<std::string> folded = {kSquare, kFold, kSelectFold};
+  const std::vector<std::string> folded = {kUndoSquare, kUndoFold, kUndoSelectFold};
   const UndoCase cases[] = {
-      {"draw outline", {}, {kSquare}},
-      {"draw outline", {kSquare}, {"--patch=5,0 7,0 7,2 5,2"}},
-      {"add hole", {kSquare}, {"--hole=1,1 3,1 3,3 1,3"}},
-      {"add fold", {kSquare}, {kFold}},
-      {"add fold", {kSquare, kFold}, {"--fold=-60 0.2 0,2 4,2"}},
+      {"draw outline", {}, {kUndoSquare}},
+      {"draw outline", {kUndoSquare}, {"--patch=5,0 7,0 7,2 5,2"}},
+      {"add hole", {kUndoSquare}, {"--hole=1,1 3,1 3,3 1,3"}},
+      {"add fold", {kUndoSquare}, {kUndoFold}},
+      {"add fold", {kUndoSquare, kUndoFold}, {"--fold=-60 0.2 0,2 4,2"}},
       {"delete sketch", folded, {"delete sketch"}},
       {"change fold angle", folded, {"--fold-angle=88,86,84,82,80,78,76,74,72,70,68,66,64,62,60,58,56,54,52,45"}},
       {"change fold width", folded, {"--fold-width=0.4,0.5,0.6"}},
@@ -65,13 +65,13 @@ TEST(CliUndo, EveryKindOfEditComesBackByteForByte) {
       {"setAllFoldHintParam", folded, {"--set", "allBend=45", "setAllFoldHintParam"}},
       {"setSelectFoldHintParam", folded, {"--set", "allBend=-30", "setSelectFoldHintParam"}},
       {"clearInput", folded, {"clearInput"}},
-      {"sew", {kSquare}, {"--sew=@0,2 @4,2"}},
-      {"clearSewing", {kSquare, "--sew=@0,2 @4,2"}, {"clearSewing"}},
-      {"doSewOptimize", {kSquare, kSeam}, {"doSewOptimize"}},
-      {"clear", {kSquare, kFold}, {"clear"}},
-      {"refineShape", {kSquare, kFold}, {"refineShape"}},
-      {"resetResolution", {kSquare, kFold}, {"--set", "mesh reso=0.3", "resetResolution"}},
-      {"updateAnistropy", {kSquare, kFold}, {"--set", "pattern aniso=2", "updateAnistropy"}, false},
+      {"sew", {kUndoSquare}, {"--sew=@0,2 @4,2"}},
+      {"clearSewing", {kUndoSquare, "--sew=@0,2 @4,2"}, {"clearSewing"}},
+      {"doSewOptimize", {kUndoSquare, kUndoSeam}, {"doSewOptimize"}},
+      {"clear", {kUndoSquare, kUndoFold}, {"clear"}},
+      {"refineShape", {kUndoSquare, kUndoFold}, {"refineShape"}},
+      {"resetResolution", {kUndoSquare, kUndoFold}, {"--set", "mesh reso=0.3", "resetResolution"}},
+      {"updateAnistropy", {kUndoSquare, kUndoFold}, {"--set", "pattern aniso=2", "updateAnistropy"}, false},
   };
   for (const UndoCase& c : cases) expectUndoRedo(c);
 }
@@ -80,7 +80,7 @@ TEST(CliUndo, EveryKindOfEditComesBackByteForByte) {
 TEST(CliUndo, UndoUndoRedoKeepsThePatchWithoutTheFold) {
   testing::ScratchDir dir;
   const testing::CliRun run =
-      testing::runCli(dir.path(), {kSquare, kFold, "undo", "undo", "redo", "Save Shapes=p.xml", "--summary"});
+      testing::runCli(dir.path(), {kUndoSquare, kUndoFold, "undo", "undo", "redo", "Save Shapes=p.xml", "--summary"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("patches: 1\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1 loops (0 holes), 0 folds, 0 arcs"), std::string::npos) << run.out;
@@ -96,10 +96,10 @@ TEST(CliUndo, NothingToUndoFailsTheStep) {
   };
   const Case cases[] = {
       {{"undo"}, "nothing to undo\n"},
-      {{kSquare, "redo"}, "nothing to redo\n"},
-      {{kSquare, "undo", "undo"}, "nothing to undo\n"},
-      {{kSquare, kFold, "undo", kFold, "redo"}, "nothing to redo\n"},
-      {{kSquare, "Save Shapes=p.xml", "p.xml", "undo"}, "nothing to undo\n"},
+      {{kUndoSquare, "redo"}, "nothing to redo\n"},
+      {{kUndoSquare, "undo", "undo"}, "nothing to undo\n"},
+      {{kUndoSquare, kUndoFold, "undo", kUndoFold, "redo"}, "nothing to redo\n"},
+      {{kUndoSquare, "Save Shapes=p.xml", "p.xml", "undo"}, "nothing to undo\n"},
   };
   for (const Case& c : cases) {
     const testing::CliRun run = testing::runCli(dir.path(), c.args);
