@@ -37,6 +37,9 @@ int runApplication(QApplication& application) {
   ConsoleWindow consoleWindow;
   consoleWindow.install();
   consoleWindow.show();
+  // The main window is the last window that counts: when it closes, the console goes with it.
+  QObject::connect(&application, &QGuiApplication::lastWindowClosed, &consoleWindow,
+                   [&consoleWindow] { consoleWindow.closeWithApplication(); });
 
   Workbench& workbench = createWorkbench();
   seedRandomEngineFromClock();

@@ -15,7 +15,8 @@ void nameApplication();
 
 // The whole life of the application after the QApplication exists: the console window, the
 // workbench, the random generator, the main window (shown maximised, loading the project that
-// `argv` names), the event loop, then the teardown. Returns the exit status.
+// `argv` names), the event loop until the main window closes, then the teardown. Returns the exit
+// status.
 int runApplication(QApplication& application);
 
 }  // namespace corvane

@@ -175,6 +175,10 @@ void AppPartsTest::consoleWindowShowsMessagesInOrderErrorsRed() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.close();
     QVERIFY(window.isVisible());
+    // It keeps no application running, and closes when the application ends.
+    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
+    window.closeWithApplication();
+    QVERIFY(!window.isVisible());
     QVERIFY(outer.all().empty());
   }
   // The window gone, messages reach the sink that was there before.

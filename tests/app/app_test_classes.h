@@ -37,6 +37,18 @@ class AppWindowTest : public QObject {
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
 };
 
+// The open design as a document: undo and redo, the title, saving, the question before unsaved
+// changes are left, and the recovery copy.
+class AppDocumentTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void titleNamesTheProjectAndMarksUnsavedChanges();
+  void undoAndRedoWalkTheDesignSteps();
+  void parameterEditsAreNamedStepsKeptUpToTheLimit();
+  void saveWritesTheOpenProjectAndSaveAsAsks();
+  void unsavedChangesAreNeverLeftWithoutAQuestion();
+};
+
 // The parameter grid's model and editors over a workbench of its own (no window).
 class ParamGridTest : public QObject {
   Q_OBJECT
@@ -58,6 +70,7 @@ class ParamPanelTest : public QObject {
   void onlyTheChosenTabIsShown();
   void angleSliderDragRefoldsTheSelectedFold();
   void keyStepsAndTheWidthSliderSetTheFolds();
+  void aSliderDragIsOneUndoStep();
   void slidersWithoutASelectedFoldChangeNothing();
   void meshResoEditTakesEffectAtRefineShape();
 };
