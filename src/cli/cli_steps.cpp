@@ -18,6 +18,7 @@
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "numerics/console.h"
+#include "history/design_edits.h"
 #include "numerics/guarded_work.h"
 #include "numerics/staged_file.h"
 #include "numerics/text_input.h"
@@ -51,6 +52,8 @@ bool usageError(const std::string& message) {
 std::vector<std::string> commandNames() {
   std::vector<std::string> names;
   for (const Command& command : commandTable()) names.push_back(command.name);
+  names.push_back(kUndoStepName);
+  names.push_back(kRedoStepName);
   return names;
 }
 
@@ -150,6 +153,8 @@ const char* generalHelp() {
          "                     right (W x H pixels, default 1200 x 600, each from 2 to 8192), drawn\n"
          "                     without a display\n"
          "  --script FILE      run the steps written in FILE, one per line\n"
+         "  undo, redo         take the last design edit (a command, a design step, --set) back, or\n"
+         "                     forward again; the last 100 edits are kept\n"
          "Options:\n"
          "  -q, --quiet        print only errors, warnings and what --summary prints\n"
          "  --verbose          also print the time each step took\n"
@@ -209,7 +214,7 @@ std::string optionLines(const std::string& help, const std::string& option) {
     if (text != std::string::npos && line.compare(text, 4, "-q, ") == 0) text += 4;  // a short form first
     const bool starts = text != std::string::npos && line.compare(text, option.size(), option) == 0 &&
                         (line.size() == text + option.size() ||
-                         std::string(" =[").find(line[text + option.size()]) != std::string::npos);
+                         std::string(" =[,").find(line[text + option.size()]) != std::string::npos);
     const bool continues = inside && text != std::string::npos && text > 20;
     inside = starts || continues;
     if (inside) lines += line + "\n";
@@ -243,7 +248,8 @@ bool printTopicHelp(const std::string& topic) {
   std::string text;
   if (const Command* command = findCommand(topic))
     text += "command (menu " + std::string(command->group) + "):\n" + commandHelpLine(*command);
-  const std::string option = topic.rfind("--", 0) == 0 ? topic : "--" + topic;
+  const bool historyStep = topic == kUndoStepName || topic == kRedoStepName;
+  const std::string option = historyStep ? kUndoStepName : topic.rfind("--", 0) == 0 ? topic : "--" + topic;
   const std::string lines = optionLines(std::string(generalHelp()) + designStepsHelp(), option);
   if (!lines.empty()) text += (text.empty() ? "" : "\n") + std::string("option:\n") + lines;
   const auto params = findParams(topic);
@@ -460,6 +466,8 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else {
         return usageError("unknown option \"" + arg + "\"" + didYouMean("--" + name, optionNames()));
       }
+    } else if (arg == kUndoStepName || arg == kRedoStepName) {
+      step.kind = arg == kUndoStepName ? CliStep::Kind::Undo : CliStep::Kind::Redo;
     } else if (endsWith(arg, ".xml") && arg.find('=') == std::string::npos) {
       step.kind = CliStep::Kind::Command;
       step.command = findCommand("Load Shapes");
@@ -475,10 +483,16 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
 // Carries out one parsed step on the workbench; false when it reported a failure.
 bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>& quietSink) {
   switch (step.kind) {
-    case CliStep::Kind::Set:
+    case CliStep::Kind::Set: {
+      const DesignEditScope edit(workbench, std::string("set ") + step.param->label);
       return setParamFromText(workbench, *step.param, step.value, nullptr);
+    }
     case CliStep::Kind::Command:
-      return step.command->run(workbench, step.file);
+      return runDesignCommand(workbench, *step.command, step.file);
+    case CliStep::Kind::Undo:
+      return undoDesignEdit(workbench);
+    case CliStep::Kind::Redo:
+      return redoDesignEdit(workbench);
     case CliStep::Kind::Summary: {
       const QuietSink::Reporting reporting(quietSink);
       std::string warnings;
@@ -494,8 +508,10 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
       return writeCloudCurvature(workbench, step.file);
     case CliStep::Kind::Snapshot:
       return makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
-    case CliStep::Kind::Design:
+    case CliStep::Kind::Design: {
+      const DesignEditScope edit(workbench);
       return runDesignStep(workbench, step.design);
+    }
   }
   return false;
 }

@@ -10,6 +10,7 @@
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
+//   undo, redo          take the last design edit back, or forward again
 //   --help [TOPIC]      list the commands and every parameter with its default, or explain one
 //   -q, --quiet         keep errors and the summary, drop the algorithms' progress messages
 //   --verbose           also print the time each step took
@@ -25,7 +26,7 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design };
+  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design, Undo, Redo };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages

@@ -9,6 +9,7 @@
 #include "commands/status_commands.h"
 #include "commands/thick_fold_commands.h"
 #include "files/project_file.h"
+#include "history/design_edits.h"
 #include "fold/deformation.h"
 #include "fold/fold_field.h"
 #include "fold/foldlet_test_command.h"
@@ -137,6 +138,18 @@ const Command* findCommand(std::string_view name) {
   for (const Command& command : commandTable())
     if (name == command.name) return &command;
   return nullptr;
+}
+
+bool runDesignCommand(Workbench& workbench, const Command& command, const std::string& file) {
+  const std::string name = command.name;
+  const bool opensProject = name == "Load Shapes" || name == "ImportModel";
+  bool ok = false;
+  {
+    DesignEditScope edit(workbench, name);
+    ok = command.run(workbench, file);
+  }
+  if (ok && opensProject) workbench.history.clear();
+  return ok;
 }
 
 }  // namespace corvane

@@ -36,4 +36,12 @@ struct Command {
 const std::vector<Command>& commandTable();
 const Command* findCommand(std::string_view name);
 
+// Runs `command` as one design edit named by it ("Undo doSewOptimize"): a command that changed the
+// design can be taken back. Opening a project starts a new history. Returns the command's answer.
+bool runDesignCommand(Workbench& workbench, const Command& command, const std::string& file);
+
+// The steps that walk the design's history, named as the command line and the menus name them.
+inline constexpr const char* kUndoStepName = "undo";
+inline constexpr const char* kRedoStepName = "redo";
+
 }  // namespace corvane

@@ -19,9 +19,13 @@ bool walkHistory(Workbench& workbench, Direction direction) {
     console().err(undo ? "nothing to undo\n" : "nothing to redo\n");
     return false;
   }
+  const std::string name = undo ? history.undoName() : history.redoName();
   const DesignSnapshot current = captureDesign(*workbench.scene, workbench.sheetParams);
   std::optional<DesignSnapshot> target = undo ? history.takeUndo(current) : history.takeRedo(current);
-  if (restoreDesign(workbench, *target)) return true;
+  if (restoreDesign(workbench, *target)) {
+    console().outf("%s %s\n", undo ? "undone:" : "redone:", name.c_str());
+    return true;
+  }
   // The step could not be rebuilt: it stays where it was.
   undo ? history.takeRedo(std::move(*target)) : history.takeUndo(std::move(*target));
   return false;

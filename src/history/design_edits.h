@@ -28,7 +28,8 @@ class DesignEditScope {
   std::string name_;
 };
 
-// Takes the last step back (redo: forward again) and rebuilds what it changed. False with
+// Takes the last step back (redo: forward again), rebuilds what it changed and prints "undone: NAME"
+// ("redone: NAME"). False with
 // "nothing to undo" ("nothing to redo") when there is no step, or when the design could not be
 // rebuilt (the step then stays where it was).
 bool undoDesignEdit(Workbench& workbench);

@@ -1,6 +1,7 @@
 #include "interaction/interaction_tree.h"
 
 #include "interaction/conditions.h"
+#include "interaction/design_edit_ih.h"
 #include "model/workbench.h"
 
 namespace corvane::MsgHandling {
@@ -49,7 +50,7 @@ InteractionModes buildInteractionTree(Workbench& workbench) {
   auto root = std::make_shared<ih::sequence_ih>();
   root->Append(ref_ptr<input_handler>(modes.machine));
   root->Append(ref_ptr<input_handler>(modes.camera));
-  workbench.interactionRoot = std::move(root);
+  workbench.interactionRoot = std::make_shared<ih::design_edit_ih>(workbench, std::move(root));
   return modes;
 }
 

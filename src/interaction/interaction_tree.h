@@ -4,6 +4,7 @@
 // leaves. From idle, Ctrl going down enters outline drawing and Shift fold-line drawing; the
 // workbench's sew flag enters sewing and its edit flag sketch editing (at the next event that
 // arrives). Each mode returns to idle only: on the key's release or when its flag is cleared.
+// Above it all, every event is part of a design edit (design_edit_ih.h): a stroke is one undo step.
 
 #include "interaction/camera_ih.h"
 #include "interaction/edit_sketch_ih.h"

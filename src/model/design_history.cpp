@@ -25,18 +25,18 @@ std::string DesignHistory::redoName() const { return redo_.empty() ? std::string
 
 size_t DesignHistory::bytes() const {
   size_t total = snapshotBytes(start_);
-  for (const DesignStep& step : undo_) total += snapshotBytes(step.design) + step.name.size();
-  for (const DesignStep& step : redo_) total += snapshotBytes(step.design) + step.name.size();
+  for (const UndoStep& step : undo_) total += snapshotBytes(step.design) + step.name.size();
+  for (const UndoStep& step : redo_) total += snapshotBytes(step.design) + step.name.size();
   return total;
 }
 
 namespace {
 
 // Moves the last step of `from` to `to`, leaving `current` there in its place.
-std::optional<DesignSnapshot> moveStep(std::deque<DesignStep>& from, std::deque<DesignStep>& to,
+std::optional<DesignSnapshot> moveStep(std::deque<UndoStep>& from, std::deque<UndoStep>& to,
                                        DesignSnapshot current) {
   if (from.empty()) return std::nullopt;
-  DesignStep step = std::move(from.back());
+  UndoStep step = std::move(from.back());
   from.pop_back();
   to.push_back({step.name, std::move(current)});
   return std::move(step.design);

@@ -16,7 +16,7 @@ namespace corvane {
 
 inline constexpr size_t kUndoStepLimit = 100;
 
-struct DesignStep {
+struct UndoStep {
   std::string name;       // "add fold", "doSewOptimize", ...
   DesignSnapshot design;  // the design on the other side of the step
 };
@@ -54,8 +54,8 @@ class DesignHistory {
   std::function<void()> onCleared;
 
  private:
-  std::deque<DesignStep> undo_;
-  std::deque<DesignStep> redo_;
+  std::deque<UndoStep> undo_;
+  std::deque<UndoStep> redo_;
   DesignSnapshot start_;
   int depth_ = 0;
 };

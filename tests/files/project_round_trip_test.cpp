@@ -24,18 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ConsoleCapture;
+using testing::projectBytes;
 using testing::readFile;
 using testing::ScratchDir;
-
-// The project file and every file in its shape2d folder, in name order.
-std::string projectBytes(const fs::path& project) {
-  std::string bytes = readFile(project);
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(project.parent_path() / "shape2d")) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) bytes += "\n== " + file.filename().string() + "\n" + readFile(file);
-  return bytes;
-}
 
 std::vector<size_t> vertexCounts(const Scene& scene) {
   std::vector<size_t> counts;

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -49,5 +51,15 @@ void writeFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::filesystem::path sourceDir() { return CORVANE_SOURCE_DIR; }
+
+std::string projectBytes(const std::filesystem::path& project) {
+  std::string bytes = readFile(project);
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(project.parent_path() / "shape2d"))
+    files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) bytes += "\n== " + file.filename().string() + "\n" + readFile(file);
+  return bytes;
+}
 
 }  // namespace corvane::testing

@@ -47,5 +47,7 @@ class ScratchDir {
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 std::filesystem::path sourceDir();
+// A saved project as one text: the project file and every file of its shape2d folder, in name order.
+std::string projectBytes(const std::filesystem::path& project);
 
 }  // namespace corvane::testing
