@@ -20,9 +20,9 @@ using namespace corvane;
 constexpr int kMostSteps = 6;
 
 // Whether the meshing a patch or fold step starts stays small (or is refused outright).
-bool boundedWork(const DesignStep& step, double reso) {
-  if (step.kind != DesignStep::Kind::Patch && step.kind != DesignStep::Kind::Fold &&
-      step.kind != DesignStep::Kind::Hole)
+bool boundedWork(const CliDesignStep& step, double reso) {
+  if (step.kind != CliDesignStep::Kind::Patch && step.kind != CliDesignStep::Kind::Fold &&
+      step.kind != CliDesignStep::Kind::Hole)
     return true;
   return fuzz::meshWorkBounded(step.points, reso);
 }

@@ -70,7 +70,7 @@ struct OptionInfo {
 };
 constexpr OptionInfo kOptions[] = {{"set", true},       {"summary", false}, {"field-svg", true}, {"lic", true},
                                    {"curvature", true}, {"snapshot", true}, {"script", true},    {"help", false},
-                                   {"quiet", false},    {"verbose", false}};
+                                   {"quiet", false},    {"verbose", false}, {"dumps", true}};
 
 // Every option and design step, as written: "--name".
 std::vector<std::string> optionNames() {
@@ -158,6 +158,9 @@ const char* generalHelp() {
          "Options:\n"
          "  -q, --quiet        print only errors, warnings and what --summary prints\n"
          "  --verbose          also print the time each step took\n"
+         "  --dumps DIR        write the debug dumps into the folder DIR (made when missing): the border\n"
+         "                     equations of doSewOptimize (mat.txt) and every LIC image a picture shows\n"
+         "                     (FieldLIC.txt); without it none are written\n"
          "  --help [TOPIC]     this text, or what one command, step or parameter does\n"
          "Relative files are taken from the folder corvane-cli was started in.\n"
          "Exit status: 0 success, 1 a step failed, 2 usage error.\n\n";
@@ -330,6 +333,16 @@ bool parseSnapshotValue(const std::string& value, std::string& file, int& width,
   return true;
 }
 
+// --dumps DIR: a folder, or a name at which nothing exists yet.
+bool parseDumpFolder(const std::string& folder, CliPlan& plan) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+    return usageError("--dumps needs a folder: \"" + folder + "\" is not one");
+  plan.dumpFolder = folder;
+  return true;
+}
+
 bool takesValue(const std::string& name) {
   for (const OptionInfo& option : kOptions)
     if (name == option.name) return option.takesValue;
@@ -455,6 +468,10 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
         std::string file;
         if (!parseSnapshotValue(value, file, step.width, step.height)) return false;
         step.file = resolve(startDir, file);
+      } else if (name == "dumps") {
+        if (value.empty()) return usageError("--dumps needs a folder");
+        if (!parseDumpFolder(resolve(startDir, value), plan)) return false;
+        continue;
       } else if (name == "script") {
         if (inScript) return usageError("a script cannot run another script (\"" + arg + "\")");
         if (!parseScript(resolve(startDir, value), startDir, plan)) return false;
@@ -540,6 +557,7 @@ int runCli(const std::vector<std::string>& args) {
   std::optional<QuietSink> quietSink;
   if (plan.quiet) quietSink.emplace();
   Workbench& workbench = createWorkbench();
+  workbench.dumpFolder = plan.dumpFolder;
   int status = kCliOk;
   for (const CliStep& step : plan.steps) {
     const auto started = std::chrono::steady_clock::now();

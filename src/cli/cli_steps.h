@@ -14,6 +14,7 @@
 //   --help [TOPIC]      list the commands and every parameter with its default, or explain one
 //   -q, --quiet         keep errors and the summary, drop the algorithms' progress messages
 //   --verbose           also print the time each step took
+//   --dumps DIR         write the debug dumps (mat.txt, FieldLIC.txt) into DIR; none without it
 
 #include <string>
 #include <vector>
@@ -33,7 +34,7 @@ struct CliStep {
   const ParamInfo* param = nullptr;
   std::string value;
   const Command* command = nullptr;
-  DesignStep design;
+  CliDesignStep design;
   int width = 1200, height = 600;  // of a snapshot
   std::string file;                // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
@@ -47,6 +48,7 @@ struct CliPlan {
   std::string helpTopic;  // a command, design step, option or parameter label
   bool quiet = false;     // -q, --quiet: errors and what --summary prints, no progress chatter
   bool verbose = false;   // --verbose: the time each step took
+  std::string dumpFolder;  // --dumps DIR, resolved as the step files are; empty: no dumps
 };
 
 // Parses every argument before anything runs, so that a typo late on the line cannot leave half

@@ -151,7 +151,7 @@ bool addPatch(Workbench& workbench, const Polyline& corners) {
 }
 
 // As the fold mode does: the ends look for a snap target, then the stroke is added.
-bool addFold(Workbench& workbench, const DesignStep& step) {
+bool addFold(Workbench& workbench, const CliDesignStep& step) {
   Scene& scene = *workbench.scene;
   snapQuery(scene, step.points.front(), true, kDesignSpace);
   snapQuery(scene, step.points.back(), false, kDesignSpace);
@@ -162,8 +162,8 @@ bool addFold(Workbench& workbench, const DesignStep& step) {
 }
 
 // Each value a slider position of one drag, the last one its release.
-bool dragFoldSlider(Workbench& workbench, const DesignStep& step) {
-  const FoldSlider slider = step.kind == DesignStep::Kind::FoldAngle ? FoldSlider::Angle : FoldSlider::Width;
+bool dragFoldSlider(Workbench& workbench, const CliDesignStep& step) {
+  const FoldSlider slider = step.kind == CliDesignStep::Kind::FoldAngle ? FoldSlider::Angle : FoldSlider::Width;
   FoldSliderDrag drag(slider, workbench.sheetParams, *workbench.scene, kDesignSpace);
   for (size_t i = 0; i + 1 < step.values.size(); ++i)
     if (!drag.move(step.values[i])) return false;
@@ -194,22 +194,22 @@ bool isDesignStep(const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why) {
+bool parseDesignStep(const std::string& name, const std::string& value, CliDesignStep& step, std::string& why) {
   const std::vector<std::string> words = tokens(value);
   if (name == "patch") {
-    step.kind = DesignStep::Kind::Patch;
+    step.kind = CliDesignStep::Kind::Patch;
     if (!parsePoints(words, 0, step.points, why)) return false;
     if (step.points.size() < 3) return why = "--patch needs at least three points", false;
     return true;
   }
   if (name == "hole") {
-    step.kind = DesignStep::Kind::Hole;
+    step.kind = CliDesignStep::Kind::Hole;
     if (!parsePoints(words, 0, step.points, why)) return false;
     if (step.points.size() < 3) return why = "--hole needs at least three points", false;
     return true;
   }
   if (name == "fold") {
-    step.kind = DesignStep::Kind::Fold;
+    step.kind = CliDesignStep::Kind::Fold;
     if (words.size() < 2 || !parseDecimalNumber(words[0], step.angleDegrees) ||
         !parseDecimalNumber(words[1], step.width))
       return why = "--fold needs ANGLE WIDTH [closed] X,Y X,Y ...", false;
@@ -220,19 +220,19 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
     return true;
   }
   if (name == "select-patch") {
-    step.kind = DesignStep::Kind::SelectPatch;
+    step.kind = CliDesignStep::Kind::SelectPatch;
     if (!parseIntegers(words, 1, step.numbers, why)) return false;
     if (step.numbers.size() != 1) return why = "--select-patch needs one patch index", false;
     return true;
   }
   if (name == "select-folds") {
-    step.kind = DesignStep::Kind::SelectFolds;
+    step.kind = CliDesignStep::Kind::SelectFolds;
     if (!parsePoints(words, 0, step.points, why)) return false;
     if (step.points.size() != 2) return why = "--select-folds needs two corners X,Y X,Y", false;
     return true;
   }
   if (name == "seam") {
-    step.kind = DesignStep::Kind::Seam;
+    step.kind = CliDesignStep::Kind::Seam;
     if (words.size() != 2)
       return why = "--seam needs two arcs: START,END,FORWARD START,END,FORWARD or @X,Y:X,Y:FORWARD @X,Y:X,Y:FORWARD",
              false;
@@ -241,7 +241,7 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
            parseSeamArc(words[1], step.vertices, step.numbers[1], why);
   }
   if (name == "sew") {
-    step.kind = DesignStep::Kind::Sew;
+    step.kind = CliDesignStep::Kind::Sew;
     for (const std::string& word : words) {
       VertexRef ref;
       if (!parseVertexRef(word, ref, why)) return false;
@@ -252,7 +252,7 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
   }
   if (name == "fold-angle" || name == "fold-width") {
     const bool angle = name == "fold-angle";
-    step.kind = angle ? DesignStep::Kind::FoldAngle : DesignStep::Kind::FoldWidth;
+    step.kind = angle ? CliDesignStep::Kind::FoldAngle : CliDesignStep::Kind::FoldWidth;
     const ParamRange& range = angle ? kFoldDegreesRange : kFoldWidthRange;
     std::string list = value;
     std::replace(list.begin(), list.end(), ',', ' ');
@@ -271,34 +271,34 @@ bool parseDesignStep(const std::string& name, const std::string& value, DesignSt
   return false;
 }
 
-bool runDesignStep(Workbench& workbench, const DesignStep& step) {
+bool runDesignStep(Workbench& workbench, const CliDesignStep& step) {
   Scene& scene = *workbench.scene;
   switch (step.kind) {
-    case DesignStep::Kind::Patch:
+    case CliDesignStep::Kind::Patch:
       return addPatch(workbench, step.points);
-    case DesignStep::Kind::Fold:
+    case CliDesignStep::Kind::Fold:
       return addFold(workbench, step);
-    case DesignStep::Kind::SelectPatch:
+    case CliDesignStep::Kind::SelectPatch:
       return selectPatch(scene, step.numbers[0]);
-    case DesignStep::Kind::SelectFolds:
+    case CliDesignStep::Kind::SelectFolds:
       selectFoldsInRect(scene, step.points[0], step.points[1], workbench.sheetParams, kDesignSpace);
       return scene.selectedPatch >= 0;
-    case DesignStep::Kind::Hole:
+    case CliDesignStep::Kind::Hole:
       return addHoleToSelectedPatch(step.points, scene, workbench.sheetParams, kDesignSpace);
-    case DesignStep::Kind::Seam: {
+    case CliDesignStep::Kind::Seam: {
       std::vector<int> v;
       if (!resolveVertices(scene, step.vertices, v)) return false;
       return addSeam(scene, v[0], v[1], step.numbers[0] != 0, v[2], v[3], step.numbers[1] != 0);
     }
-    case DesignStep::Kind::Sew: {
+    case CliDesignStep::Kind::Sew: {
       std::vector<int> v;
       if (!resolveVertices(scene, step.vertices, v)) return false;
       // As the sew mode does, every patch is folded again with the new pairs.
       if (!addSewingArc(v, scene, workbench.sheetParams)) return false;
       return deformEveryPatch(scene, workbench.sheetParams);
     }
-    case DesignStep::Kind::FoldAngle:
-    case DesignStep::Kind::FoldWidth:
+    case CliDesignStep::Kind::FoldAngle:
+    case CliDesignStep::Kind::FoldWidth:
       return dragFoldSlider(workbench, step);
   }
   return false;

@@ -33,7 +33,7 @@ struct VertexRef {
   Vec2 at = Vec2::Zero();
 };
 
-struct DesignStep {
+struct CliDesignStep {
   enum class Kind { Patch, Hole, Fold, SelectPatch, SelectFolds, Seam, Sew, FoldAngle, FoldWidth };
   Kind kind = Kind::Patch;
   Polyline points;
@@ -52,10 +52,10 @@ const std::vector<std::string>& designStepNames();
 bool isDesignStep(const std::string& name);
 
 // Parses the value of design step `name`; on failure returns false and says why.
-bool parseDesignStep(const std::string& name, const std::string& value, DesignStep& step, std::string& why);
+bool parseDesignStep(const std::string& name, const std::string& value, CliDesignStep& step, std::string& why);
 
 // Carries the step out on the workbench's scene; false when it reported a failure.
-bool runDesignStep(Workbench& workbench, const DesignStep& step);
+bool runDesignStep(Workbench& workbench, const CliDesignStep& step);
 
 // The lines of --help describing the design steps.
 const char* designStepsHelp();

@@ -83,18 +83,11 @@ int unusableGridPoints(const BaseGrid& grid) {
   return count;
 }
 
-}  // namespace
-
-bool createBaseGrid(const std::string& path) { return writeBaseGridFile(cylinderSampleGrid(), path); }
-
-bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
-  workbench.auxMesh = std::make_unique<CSheetMesh>();
-  CSheetMesh& mesh = *workbench.auxMesh;
+// Reads the OBJ at `objPath` into the empty `mesh`, relaxes it and writes its grid beside it; false,
+// with the reason printed, when any step fails.
+bool relaxAndGridize(CSheetMesh& mesh, const std::string& objPath, const SheetParams& params) {
   MeshFileCounts counts;
-  if (!readSheetMeshFile(mesh, objPath, &counts)) {
-    workbench.auxMesh.reset();
-    return false;
-  }
+  if (!readSheetMeshFile(mesh, objPath, &counts)) return false;
   if (mesh.n_faces() == 0) {
     console().errf("%s has no faces to grid\n", objPath.c_str());
     return false;
@@ -102,7 +95,7 @@ bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
   const UvLayoutCheck layout = checkUvLayout(mesh, counts.textured);
   if (!usableLayout(layout, counts, objPath)) return false;
   setUpLoadedModel(mesh);
-  BaseRelaxer(&mesh).relax(workbench.sheetParams);
+  BaseRelaxer(&mesh).relax(params);
   if (const int lost = nonFinitePoints(mesh)) {
     console().errf("%s: %d of %zu vertices are not finite after the relaxation\n", objPath.c_str(), lost,
                    mesh.n_vertices());
@@ -119,6 +112,17 @@ bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
     return false;
   }
   return writeBaseGridFile(grid, objPath + ".base");
+}
+
+}  // namespace
+
+bool createBaseGrid(const std::string& path) { return writeBaseGridFile(cylinderSampleGrid(), path); }
+
+bool loadRelaxGridize(Workbench& workbench, const std::string& objPath) {
+  auto mesh = std::make_unique<CSheetMesh>();
+  if (!relaxAndGridize(*mesh, objPath, workbench.sheetParams)) return false;
+  workbench.auxMesh = std::move(mesh);
+  return true;
 }
 
 }  // namespace corvane

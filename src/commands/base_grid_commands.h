@@ -12,11 +12,12 @@ class Workbench;
 bool createBaseGrid(const std::string& path);
 
 // "loadRelaxGridize": loads the OBJ at `objPath` (its "vt" lines are the flat layout) into a new
-// auxMesh of the workbench, relaxes it toward that layout with the workbench's SheetParams, samples
-// it on 31 x 51 points over its uv box and writes them to objPath + ".base". Faces with a corner
-// no "vt" line reached or of zero uv area are left out of the sampling (a note names their
-// counts). Returns false, with a message naming the OBJ, when:
-// - the OBJ cannot be read (auxMesh is then dropped; the reader prints why);
+// mesh, relaxes it toward that layout with the workbench's SheetParams, samples it on 31 x 51
+// points over its uv box and writes them to objPath + ".base"; only then does the mesh become the
+// workbench's auxMesh. Faces with a corner no "vt" line reached or of zero uv area are left out of
+// the sampling (a note names their counts). Returns false, with a message naming the OBJ and the
+// workbench's auxMesh as it was, when:
+// - the OBJ cannot be read (the reader prints why: missing, not a regular file, line N);
 // - it has no faces ("<obj> has no faces to grid");
 // - it has no "vt" line ("<obj>: no texture coordinates") or one that is not finite ("<obj>: N of
 //   M texture coordinates are not finite");

@@ -10,11 +10,14 @@ namespace corvane {
 
 class Workbench;
 
-// Reads FILE into the workbench's point cloud, then analyses its curvature with the workbench's
-// kNN. False when the file cannot be read (the cloud is kept) or the analysis was stopped.
+// Reads FILE into a new point cloud and analyses its curvature with the workbench's kNN; the new
+// cloud replaces the workbench's only when both worked. False, the workbench's cloud as it was,
+// when the file cannot be read (the reader names the file and why) or the analysis was stopped
+// ("FILE: not imported: the point cloud is left as it was").
 bool importPoints(Workbench& workbench, const std::string& file);
 
-// "ImportPts", "ImportPtsWithColor" and "save_borderPts".
+// "ImportPts" (importPoints), "ImportPtsWithColor" (the same with a value per point and no
+// analysis) and "save_borderPts".
 void appendPointCloudCommands(std::vector<Command>& commands);
 
 }  // namespace corvane

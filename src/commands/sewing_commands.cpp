@@ -12,9 +12,10 @@ void appendSewingCommands(std::vector<Command>& commands) {
                         clearSewing(*wb.scene, wb.sheetParams);
                         return true;
                       }});
-  commands.push_back({"doSewOptimize", "Test", 32830, CommandFile::None, "",
-                      "make the arcs of every seam of the selected patch equally long, pair and sew their points",
-                      [](Workbench& wb, const std::string&) { return optimizeSewing(*wb.scene, wb.sheetParams); }});
+  commands.push_back(
+      {"doSewOptimize", "Test", 32830, CommandFile::None, "",
+       "make the arcs of every seam of the selected patch equally long, pair and sew their points",
+       [](Workbench& wb, const std::string&) { return optimizeSewing(*wb.scene, wb.sheetParams, wb.dumpFolder); }});
 }
 
 }  // namespace corvane

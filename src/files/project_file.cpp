@@ -219,7 +219,7 @@ bool loadProject(Workbench& workbench, const std::string& path) {
     console().errf("not a project file: %s\n", path.c_str());
     return false;
   }
-  // The folder changes below: a relative path must still name the same files afterwards.
+  // Messages name the project's files in full.
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(nativePath(path), ec);
   const std::string projectPath = ec ? nativePath(path) : absolute.lexically_normal().string();
@@ -232,7 +232,6 @@ bool loadProject(Workbench& workbench, const std::string& path) {
     *workbench.scene = std::move(previous);
     return false;
   }
-  std::filesystem::current_path(projectFolder(projectPath), ec);
   return true;
 }
 

@@ -6,16 +6,17 @@
 
 namespace corvane {
 
+struct DesignSnapshot;
 struct Scene;
 class Workbench;
 
-// Replaces the workbench's scene by the project at `path`; the project folder becomes the current
-// directory. Returns false with a console message when the project or a file it names cannot be
-// read, or the project file was cut short ("PATH: ends inside a PATCH block"); the scene and the
-// current directory then stay as they were.
+// Replaces the workbench's scene by the project at `path`. The files the project names are taken
+// from the project's folder; the working folder stays as it is. Returns false with a console
+// message when the project or a file it names cannot be read, or the project file was cut short
+// ("PATH: ends inside a PATCH block"); the scene then stays as it was.
 bool loadProject(Workbench& workbench, const std::string& path);
 
-// Writes the scene as a project at `path` (".xml" appended when the file name has no extension),
+// Writes the design as a project at `path` (".xml" appended when the file name has no extension),
 // creating "shape2d" when missing (a "shape2d" that is a link is refused). Saves into one folder
 // take turns (a lock on "shape2d"; a save that waits too long fails). The patch files take names
 // at which nothing exists and which no project file in the folder names, whatever it is called:
@@ -23,10 +24,15 @@ bool loadProject(Workbench& workbench, const std::string& path);
 // (storedPatchFile); stored names are written so that any name reads back whole (storedPathText).
 // Once every file is written in full and on disk, the project file switches to them in one rename;
 // only then are this project's files that the previous project file named and this one does not
-// removed, with temporaries that killed saves left. So a save that fails or is interrupted at any moment leaves the previous project loading as it was, or
-// the new one complete. Any file that cannot be written (a sketch, a base grid, the project file, a
-// number the readers would refuse) fails the whole save. A path without a usable name and a target
+// removed, with temporaries that killed saves left. So a save that fails or is interrupted at any moment leaves the
+// previous project loading as it was, or the new one complete. Any file that cannot be written (a sketch, a base grid,
+// the project file, a number the readers would refuse) fails the whole save. A path without a usable name and a target
 // that is not a regular file are refused before anything is written.
+// It reads nothing but `design` and changes nothing but the files and the console, so it may run on
+// a worker thread while the design goes on changing.
+bool saveDesign(const DesignSnapshot& design, const std::string& path);
+
+// saveDesign of the scene's design (captureDesign).
 bool saveProject(const Scene& scene, const std::string& path);
 
 }  // namespace corvane

@@ -15,7 +15,7 @@
 #include "files/project_paths.h"
 #include "files/sketch_file.h"
 #include "mesh/base_grid_file.h"
-#include "model/scene.h"
+#include "model/design_snapshot.h"
 #include "numerics/console.h"
 #include "numerics/folder_lock.h"
 #include "numerics/number_text.h"
@@ -138,34 +138,33 @@ std::unique_ptr<StagedFile> stageText(const NumberText& text, const std::string&
   return nullptr;
 }
 
-// Stages the sketch of patch `patch` at `path`; prints "save sketches <path> failed" after the
-// reason when it cannot be written.
-std::unique_ptr<StagedFile> stageSketch(const Scene& scene, int patch, const std::string& path) {
+// Stages the sketch of `patch` at `path`; prints "save sketches <path> failed" after the reason
+// when it cannot be written.
+std::unique_ptr<StagedFile> stageSketch(const PatchRecord& patch, const std::string& path) {
   NumberText text(NumberDigits::Exact);
-  writeSketch(text, patch, scene);
+  writeSketch(text, patch);
   std::unique_ptr<StagedFile> file;
   if (checkFiniteText(text, path)) file = stageText(text, path);
   if (!file) console().errf("save sketches %s failed\n", path.c_str());
   return file;
 }
 
-// Stages the base grid of `mesh` at `path`; prints "save baseGeo <path> failed" after the reason
-// when it cannot be written.
-std::unique_ptr<StagedFile> stageBaseGrid(const CSheetMesh& mesh, const std::string& path) {
+// Stages `grid` at `path`; prints "save baseGeo <path> failed" after the reason when it cannot be
+// written.
+std::unique_ptr<StagedFile> stageBaseGrid(const BaseGrid& grid, const std::string& path) {
   NumberText text(NumberDigits::Exact);
   std::unique_ptr<StagedFile> file;
-  if (formatBaseGrid(*mesh.baseGrid, text) && checkFiniteText(text, path)) file = stageText(text, path);
+  if (formatBaseGrid(grid, text) && checkFiniteText(text, path)) file = stageText(text, path);
   if (!file) console().errf("save baseGeo %s failed\n", path.c_str());
   return file;
 }
 
-bool hasBaseGrid(const CSheetMesh* mesh) { return mesh && mesh->baseGrid && !mesh->baseGrid->empty(); }
-
-// One save: the project file's text and the patch files staged for it.
+// One save: the project file's text and the patch files staged for it. It reads nothing but the
+// design it was given and the project's folder, so it may run on any thread.
 class ProjectSave {
  public:
-  ProjectSave(const Scene& scene, const std::string& path)
-      : scene_(scene),
+  ProjectSave(const DesignSnapshot& design, const std::string& path)
+      : design_(design),
         path_(path),
         projectFile_(projectFileToWrite(path)),
         folder_(projectFolder(projectFile_)),
@@ -224,23 +223,24 @@ class ProjectSave {
 
   bool stagePatches() {
     text_ << "<?xml version=1 ?>\n";
-    for (int i = 0; i < scene_.patchCount(); ++i) {
+    for (int i = 0; i < static_cast<int>(design_.patches.size()); ++i) {
+      const PatchRecord& patch = design_.patches[static_cast<size_t>(i)];
       const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, taken_, leftByKilledSaves_);
-      auto sketch = stageSketch(scene_, i, joinStored(folder_, sketchName));
+      auto sketch = stageSketch(patch, joinStored(folder_, sketchName));
       if (!sketch) return false;
       staged_.push_back(std::move(sketch));
 
-      const CSheetMesh* mesh = i < static_cast<int>(scene_.meshes.size()) ? scene_.meshes[i].get() : nullptr;
       const std::string baseName = freeName(name_, i, kBaseGridExtension, folder_, taken_, leftByKilledSaves_);
-      if (hasBaseGrid(mesh)) {
-        auto base = stageBaseGrid(*mesh, joinStored(folder_, baseName));
+      const bool onBase = patch.hasSheet && !patch.baseGrid.empty();
+      if (onBase) {
+        auto base = stageBaseGrid(patch.baseGrid, joinStored(folder_, baseName));
         if (!base) return false;
         staged_.push_back(std::move(base));
       }
       text_ << "<PATCH>\n";
       text_ << "<sketchfile>" << storedPathText(sketchName) << "</sketchfile>\n";
-      text_ << "<reso>" << (mesh ? mesh->reso : scene_.reso) << "</reso>\n";
-      if (hasBaseGrid(mesh)) text_ << "<basegeo>" << storedPathText(baseName) << "</basegeo>\n";
+      text_ << "<reso>" << (patch.hasSheet ? patch.reso : design_.reso) << "</reso>\n";
+      if (onBase) text_ << "<basegeo>" << storedPathText(baseName) << "</basegeo>\n";
       text_ << "</PATCH>\n";
     }
     return true;
@@ -319,7 +319,7 @@ class ProjectSave {
     for (const fs::path& file : abandoned) fs::remove(file, ec);
   }
 
-  const Scene& scene_;
+  const DesignSnapshot& design_;
   const std::string path_, projectFile_, folder_, name_;
   NumberText text_;
   std::set<fs::path> inUse_;                         // existing files the project on disk names
@@ -333,6 +333,10 @@ class ProjectSave {
 
 }  // namespace
 
-bool saveProject(const Scene& scene, const std::string& path) { return ProjectSave(scene, path).run(); }
+bool saveDesign(const DesignSnapshot& design, const std::string& path) { return ProjectSave(design, path).run(); }
+
+bool saveProject(const Scene& scene, const std::string& path) {
+  return saveDesign(captureDesign(scene, SheetParams{}), path);
+}
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "model/design_snapshot.h"
 #include "model/scene.h"
 #include "numerics/console.h"
 #include "numerics/hole_loops.h"
@@ -187,10 +188,10 @@ SketchReadStatus readSketch(Scene& scene, const std::string& path) {
 
 bool readSketchFile(Scene& scene, const std::string& path) { return readSketch(scene, path) == SketchReadStatus::Ok; }
 
-void writeSketch(NumberText& out, int patch, const Scene& scene) {
-  const auto& loops = scene.outlines[patch];
-  const auto& strokes = scene.folds[patch];
-  const auto& arcs = scene.sewingArcs[patch];
+void writeSketch(NumberText& out, const PatchRecord& patch) {
+  const auto& loops = patch.outline;
+  const auto& strokes = patch.folds;
+  const auto& arcs = patch.sewingArcs;
   out << loops.size() << ' ' << strokes.size() << ' ' << arcs.size() << '\n';
   for (const Polyline& loop : loops) {
     out << loop.size() << '\n';
@@ -210,9 +211,9 @@ void writeSketch(NumberText& out, int patch, const Scene& scene) {
   }
 }
 
-bool writeSketchFile(int patch, const Scene& scene, const std::string& path) {
+bool writeSketchFile(const PatchRecord& patch, const std::string& path) {
   NumberText text(NumberDigits::Exact);
-  writeSketch(text, patch, scene);
+  writeSketch(text, patch);
   return saveNumberText(text, path);
 }
 

@@ -9,6 +9,7 @@
 
 namespace corvane {
 
+struct PatchRecord;
 struct Scene;
 
 enum class SketchReadStatus { Ok, CannotOpen, Malformed };
@@ -20,11 +21,12 @@ enum class SketchReadStatus { Ok, CannotOpen, Malformed };
 SketchReadStatus readSketch(Scene& scene, const std::string& path);
 bool readSketchFile(Scene& scene, const std::string& path);
 
-// Appends the sketch of patch `patch` to `out` (which remembers numbers that are not finite).
-void writeSketch(NumberText& out, int patch, const Scene& scene);
-// Writes the sketch of patch `patch` to `path` (replacing it only when every write succeeded);
-// prints "<path>: not written: ..." when a number is not finite and "Failed to save file to :
-// <path>" when it cannot be written, and returns false.
-bool writeSketchFile(int patch, const Scene& scene, const std::string& path);
+// Appends the sketch of `patch` (its outline, folds and sewing arcs) to `out`, which remembers
+// numbers that are not finite.
+void writeSketch(NumberText& out, const PatchRecord& patch);
+// Writes the sketch of `patch` to `path` (replacing it only when every write succeeded); prints
+// "<path>: not written: ..." when a number is not finite and "Failed to save file to : <path>" when
+// it cannot be written, and returns false.
+bool writeSketchFile(const PatchRecord& patch, const std::string& path);
 
 }  // namespace corvane

@@ -29,7 +29,8 @@ struct FieldLic {
   bool empty() const { return licNoise.empty(); }
 };
 
-// The name of the text file the desktop application writes the LIC image to.
+// The name of the LIC image's text dump: written into the dump folder when there is one
+// (prepareStreamlineImages), and beside the picture of corvane-cli's --lic.
 inline constexpr const char* kFieldLicFile = "FieldLIC.txt";
 
 // Computes patch.lic from the fold field (foldDir, foldAngle) and sets patch.streamlinesValid:

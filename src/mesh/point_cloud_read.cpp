@@ -36,7 +36,7 @@ bool readPointFile(const std::string& path, bool withValue, std::vector<Vec3>& p
   std::ifstream in;
   switch (openTextFile(path, in)) {
     case TextFileOpen::Missing:
-      console().errf("Failed to open file: %s\n", path.c_str());
+      console().errf("%s\n", openFailureMessage(path).c_str());
       return false;
     case TextFileOpen::NotRegular:
       return false;

@@ -85,9 +85,11 @@ class CSheetMesh : public MeshModel {
 
   // --- File operations (mesh files: sheet_mesh_file.cpp; base grid: sheet_mesh_base_grid_file.cpp)
   // Appends the vertices, "vt" coordinates and faces of a per-patch OBJ file; resets the fold
-  // marks and prints "Load model <path>  vn = <v> fn = <f>". On a file that cannot be opened or a
-  // bad vertex reference (message "Error! Bad vertex reference in Line<n>" on the error stream)
-  // prints "Read mesh <path> failed!" and returns false, keeping what was read before the fault.
+  // marks and prints "Load model <path>  vn = <v> fn = <f>". On a file that cannot be opened (its
+  // reason on the error stream: "Failed to open file: <path> (No such file or directory)", "<path>
+  // is not a regular file") or a bad vertex reference (message "Error! Bad vertex reference in
+  // Line<n>" on the error stream) prints "Read mesh <path> failed!" and returns false, keeping what
+  // was read before the fault.
   bool loadMeshFile(std::string path) override;
   // Writes "v" lines (current points), "vt" lines (`uv`) and "f a/a b/b c/c" lines. Prints
   // "Failed to save file to : <path>" and returns false when the file cannot be written, and

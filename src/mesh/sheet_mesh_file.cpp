@@ -76,7 +76,15 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
     return false;
   };
   std::ifstream in;
-  if (openTextFile(path, in) != TextFileOpen::Opened) return failed();
+  switch (openTextFile(path, in)) {
+    case TextFileOpen::Missing:
+      console().errf("%s\n", openFailureMessage(path).c_str());
+      return failed();
+    case TextFileOpen::NotRegular:
+      return failed();
+    case TextFileOpen::Opened:
+      break;
+  }
   const QuietOpenMeshErrors quiet;  // refused faces are counted, not printed
   std::string line;
   std::vector<int> corners;

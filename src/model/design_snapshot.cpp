@@ -92,8 +92,7 @@ DesignSnapshot captureDesign(const Scene& scene, const SheetParams& params) {
     patch.reso = mesh->reso;
     patch.patternAnisoLength = mesh->patternAnisoLength;
     patch.widthAnisoLength = mesh->widthAnisoLength;
-    if (i < static_cast<int>(scene.baseGeometries.size()) && scene.baseGeometries[i])
-      patch.baseGrid = *scene.baseGeometries[i];
+    if (mesh->baseGrid) patch.baseGrid = *mesh->baseGrid;  // the grid the sheet rests on
   }
   design.reso = scene.reso;
   if (scene.sewing) {

@@ -3,6 +3,7 @@
 // Commands, interaction modes, panels and renderers reach everything else through it.
 
 #include <memory>
+#include <string>
 
 #include "mesh/point_cloud.h"
 #include "mesh/sheet_mesh.h"
@@ -43,6 +44,9 @@ class Workbench {
   RenderOptions renderOptions;
   SheetParams sheetParams;
   int kNN = 28;  // neighbour count of the point-set analysis
+  // Where debug and analysis dumps go ("mat.txt" of the sew optimisation, "FieldLIC.txt" of the
+  // convolution image display); empty: none are written. corvane-cli sets it with --dumps.
+  std::string dumpFolder;
   std::unique_ptr<Scene> scene;
   std::unique_ptr<PointCloud> pointCloud;  // the measured point set; empty until one is imported
   int sewModeOn = 0;

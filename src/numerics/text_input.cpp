@@ -1,10 +1,13 @@
 #include "numerics/text_input.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "numerics/console.h"
 
@@ -20,6 +23,15 @@ TextFileOpen openTextFile(const std::string& path, std::ifstream& in, std::ios::
   }
   in.open(path, mode);
   return in.is_open() ? TextFileOpen::Opened : TextFileOpen::Missing;
+}
+
+std::string openFailureMessage(const std::string& path) {
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  const int error = errno;
+  if (file) std::fclose(file);
+  const std::string reason = file || error == 0 ? "" : " (" + std::generic_category().message(error) + ")";
+  return "Failed to open file: " + path + reason;
 }
 
 bool readLine(std::istream& in, std::string& line, bool& tooLong) {

@@ -22,6 +22,10 @@ enum class TextFileOpen { Opened, Missing, NotRegular };
 TextFileOpen openTextFile(const std::string& path, std::ifstream& in,
                           std::ios::openmode mode = std::ios::in | std::ios::binary);
 
+// The line that reports a file openTextFile found Missing, with the reason: "Failed to open file:
+// PATH (No such file or directory)", "... (Permission denied)", ...
+std::string openFailureMessage(const std::string& path);
+
 // As std::getline, reading at most kLongestLine characters: false at the end of the stream or
 // when the line is longer, which sets `tooLong` (the rest of the stream is left unread).
 bool readLine(std::istream& in, std::string& line, bool& tooLong);

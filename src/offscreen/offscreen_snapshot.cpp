@@ -1,5 +1,6 @@
 #include "offscreen/offscreen_snapshot.h"
 
+#include "fold/field_lic.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
@@ -18,7 +19,7 @@ bool renderSnapshot(Workbench& workbench, int width, int height, RgbImage& image
                    kMaxSnapshotSide);
     return false;
   }
-  prepareStreamlineImages(workbench, "");
+  prepareStreamlineImages(workbench, kFieldLicFile);
   OffscreenContext context(width, height);
   if (!context.isReady()) return false;
   {

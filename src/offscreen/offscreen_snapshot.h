@@ -16,7 +16,8 @@ inline constexpr int kMaxSnapshotSide = 8192;
 // Draws the two-half view of `workbench` (new-view cameras framed on the design, the current
 // render options) at width x height into `image`. With showStroke3d the flat pattern is rendered
 // first as the sheets' texture, laid out by the selected patch's sheet (whose texture aspect it
-// sets). False with a message when no off-screen context can be made.
+// sets). A convolution image computed for the picture goes to the workbench's dump folder as
+// prepareStreamlineImages says. False with a message when no off-screen context can be made.
 bool renderSnapshot(Workbench& workbench, int width, int height, RgbImage& image);
 
 // renderSnapshot, then the picture as an 8-bit RGB PNG at `path`. False with the system's

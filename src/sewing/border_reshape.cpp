@@ -89,7 +89,7 @@ void computeEdgeWeights(SewingState& state) {
 
 bool reshapeBorder(SewingState& state, const std::string& matrixFile) {
   const auto rows = reshapeEquations(state);
-  writeEquations(rows, matrixFile);
+  if (!matrixFile.empty()) writeEquations(rows, matrixFile);
 
   SparseMatrix normal;
   Eigen::VectorXd rhsX, rhsY;

@@ -18,9 +18,9 @@ void computeEdgeWeights(SewingState& state);
 // q(k) - q(j) = w(e) (p(k) - p(j)) over every edge e from j to k = (j + 1) mod n, x and y
 // separately, with one factorisation. The n x (n + 1) equation matrix (one row per edge, the edge
 // from n-1 to 0 first; columns: the n-1 variables, then the x and y constants, so that
-// coefficients . variables + constant = 0) is written as text to `matrixFile` (a message when it
-// cannot be written; the reshaping goes on). Needs n >= 3 and one weight per edge. Returns false,
-// leaving the boundary as it was, when the factorisation or a solve fails.
+// coefficients . variables + constant = 0) is written as text to `matrixFile` unless it is empty (a
+// message when it cannot be written; the reshaping goes on). Needs n >= 3 and one weight per edge.
+// Returns false, leaving the boundary as it was, when the factorisation or a solve fails.
 bool reshapeBorder(SewingState& state, const std::string& matrixFile);
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 #include "model/fold_params.h"
 #include "model/scene.h"
 #include "numerics/console.h"
+#include "numerics/dump_files.h"
 #include "numerics/polyline_ops.h"
 #include "numerics/progress.h"
 #include "sewing/border_reshape.h"
@@ -51,7 +52,7 @@ bool isHoleBorder(const Polyline& boundary, const CSheetMesh& mesh) {
 
 }  // namespace
 
-bool optimizeSewing(Scene& scene, const SheetParams& params) {
+bool optimizeSewing(Scene& scene, const SheetParams& params, const std::string& dumpFolder) {
   const int patch = scene.selectedPatch;
   if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || patch >= scene.patchCount()) {
     console().err("no patch selected\n");
@@ -73,7 +74,7 @@ bool optimizeSewing(Scene& scene, const SheetParams& params) {
   ProgressScope scope("sewing");
   dropSeamsOffBorder(state);
   computeEdgeWeights(state);
-  if (!reshapeBorder(state, "mat.txt")) return false;
+  if (!reshapeBorder(state, dumpFilePath(dumpFolder, kSewMatrixFile))) return false;
   progress().step(0.3);
   resampleSeams(state, scene.meshes[patch]->reso);
 

@@ -154,7 +154,7 @@ bool commitSketchEdit(Scene& scene, const SheetParams& params) {
   const bool built = buildPatchSheet(scene, patch, params) > 0;
   pushFoldParams(patch, scene);
   refreshSewingBoundary(scene);
-  optimizeSewing(scene, params);
+  optimizeSewing(scene, params, "");  // an edit writes no dumps
   endEdit(scene);
   return built;
 }

@@ -11,6 +11,7 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
+#include "numerics/dump_files.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
 #include "view/render_parts.h"
@@ -321,7 +322,7 @@ void drawBorder3d(Canvas& canvas, const CSheetMesh& sheet) {
 
 }  // namespace
 
-void prepareStreamlineImages(Workbench& workbench, const std::string& textFile) {
+void prepareStreamlineImages(Workbench& workbench, const std::string& dumpName) {
   const RenderOptions& options = workbench.renderOptions;
   if (!options.showFoldlet || !options.showStreamline || !workbench.scene) return;
   for (const auto& patch : workbench.scene->sheetPatches) {
@@ -329,7 +330,7 @@ void prepareStreamlineImages(Workbench& workbench, const std::string& textFile) 
     const size_t vertices = patch->mesh->n_vertices();
     if (patch->mesh->n_faces() == 0 || patch->foldDir.size() != vertices || patch->foldAngle.size() != vertices)
       continue;
-    computeFieldLic(*patch, textFile);
+    computeFieldLic(*patch, dumpFilePath(workbench.dumpFolder, dumpName));
   }
 }
 

@@ -18,9 +18,10 @@ struct RenderOptions;
 
 // Before a repaint: computes the LIC image of every patch about to show it (showFoldlet and
 // showStreamline on, the image not computed for the current fold field) whose fold field matches
-// its sheet, writing it as text to `textFile` as well unless that is empty. Patches without a
-// fold field are left alone, without a message, so that repaints do not repeat one.
-void prepareStreamlineImages(Workbench& workbench, const std::string& textFile);
+// its sheet. With a `dumpName` (kFieldLicFile) and the workbench's dump folder set, the image is
+// also written as text to that file in that folder; otherwise nothing is written. Patches without
+// a fold field are left alone, without a message, so that repaints do not repeat one.
+void prepareStreamlineImages(Workbench& workbench, const std::string& dumpName);
 
 // The pattern extras of one patch, after its flat sheet (lighting and depth test off).
 void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options);

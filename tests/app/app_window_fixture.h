@@ -67,7 +67,7 @@ class ScriptedDialogs : public UserDialogs {
 };
 
 // A shown main window of a fixed size over its own workbench; the scratch folder holds a copy of
-// the tote example (loading changes the working folder to the project's).
+// the tote example.
 struct Window {
   testing::ScratchDir dir;
   Workbench workbench;

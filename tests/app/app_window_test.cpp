@@ -165,9 +165,10 @@ void AppWindowTest::captureScreenWritesABitmapOfTheViewSize() {
 
 void AppWindowTest::rerenderForTextureWritesTheGreyImage() {
   Window w;
+  fs::current_path(w.dir.path());  // the scratch folder puts the working folder back
   QVERIFY(w.loadTote());
-  const fs::path pfm = fs::current_path() / "test.pfm";  // the working folder: the project's
-  QCOMPARE(fs::canonical(pfm.parent_path()), fs::canonical(w.dir / "tote"));
+  const fs::path pfm = w.dir / "test.pfm";  // the working folder, which loading leaves as it is
+  QCOMPARE(fs::canonical(fs::current_path()), fs::canonical(w.dir.path()));
   {
     testing::ConsoleCapture capture;
     w.trigger("Test", "rerenderForTexture");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "cli/cli_run.h"
@@ -116,6 +117,8 @@ TEST(Cli, UsageErrorsNameTheCulpritAndRunNothing) {
       {{"--set", "iter=2e9"}, "\"iter\" must be in [0, 10000], not 2e9"},
       {{"--set", "extra iter=21"}, "\"extra iter\" must be in [0, 20], not 21"},
       {{"--script", "missing.cvs"}, "cannot read script"},
+      {{"--dumps="}, "--dumps needs a folder"},
+      {{"--dumps", "/dev/null", "clear"}, "\"/dev/null\" is not one"},
       // Parsed before anything runs: the save never happens.
       {{"Save Shapes=out.xml", "typo"}, "\"typo\""},
   };
@@ -231,7 +234,7 @@ TEST(Cli, ExportMakesTheFoldersItNeeds) {
 
 TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
   ScratchDir dir;
-  // The load changes directory to the example's folder; the save still lands beside us.
+  // The save lands in the working folder, not beside the example.
   const CliRun first = runCli(dir.path(), {kExample, "Save Shapes=copy/bag.xml"});
   ASSERT_EQ(first.status, 0) << first.err;
   ASSERT_TRUE(fs::is_regular_file(dir / "copy" / "bag.xml"));
@@ -345,6 +348,72 @@ TEST(Cli, FieldSvgDrawsOneGlyphPerVertexOfEveryPatch) {
     size_t lines = 0;
     for (size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1)) ++lines;
     EXPECT_EQ(lines, wb.scene->meshes[p]->n_vertices());
+  }
+}
+
+// Every file below `folder`, folders included, by its path relative to it.
+std::set<std::string> filesBelow(const fs::path& folder) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    files.insert(fs::relative(entry.path(), folder).string());
+  return files;
+}
+
+// Debug dumps are written only into the folder --dumps names, never beside the project or into
+// the working folder: the border equations of the sew optimisation, n lines of n + 1 numbers for a
+// border of n points, and the LIC image a picture shows, 320 lines of 320 values.
+TEST(Cli, DumpsGoOnlyIntoTheDumpFolder) {
+  Workbench loaded;
+  {
+    testing::ConsoleCapture quiet;
+    ASSERT_TRUE(loadProject(loaded, kExample));
+  }
+  ASSERT_NE(loaded.scene->sewing, nullptr);
+  const size_t borderPoints = loaded.scene->sewing->boundary.size();
+  const struct {
+    const char* name;
+    std::vector<std::string> steps;
+    const char* dump;
+    size_t lines, numbers;  // per line
+  } cases[] = {
+      {"sew optimisation", {"../tote/tote.xml", "doSewOptimize"}, "mat.txt", borderPoints, borderPoints + 1},
+      {"picture of the LIC image",
+       {"../tote/tote.xml", "--set", "showFoldlet=1", "--set", "showStreamline=1", "--snapshot=../pictures/lic.png"},
+       "FieldLIC.txt",
+       320,
+       320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    fs::copy(fs::path(kExample).parent_path(), dir / "tote", fs::copy_options::recursive);
+    fs::create_directories(dir / "work");
+    fs::create_directories(dir / "pictures");
+    const std::set<std::string> before = filesBelow(dir.path());
+    const CliRun plain = runCli(dir / "work", c.steps);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    std::set<std::string> after = filesBelow(dir.path());
+    after.erase("pictures/lic.png");
+    EXPECT_EQ(after, before);
+
+    std::vector<std::string> dumping = c.steps;
+    dumping.insert(dumping.begin(), "--dumps=dumps/run1");
+    const CliRun dumped = runCli(dir / "work", dumping);
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    after = filesBelow(dir.path());
+    after.erase("pictures/lic.png");
+    std::set<std::string> expected = before;
+    expected.insert({"work/dumps", "work/dumps/run1", "work/dumps/run1/" + std::string(c.dump)});
+    EXPECT_EQ(after, expected);
+    std::istringstream lines(readFile(dir / "work" / "dumps" / "run1" / c.dump));
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+      std::istringstream numbers(line);
+      size_t n = 0;
+      for (double value; numbers >> value;) ++n;
+      ASSERT_EQ(n, c.numbers) << "line " << count + 1;
+    }
+    EXPECT_EQ(count, c.lines);
   }
 }
 

@@ -215,6 +215,7 @@ TEST(BaseGeometry, LoadRelaxGridizeFailuresAreReported) {
   const std::string missing = (dir / "none.obj").string();
   EXPECT_FALSE(loadRelaxGridize(wb, missing));
   EXPECT_EQ(capture.out(), "Read mesh " + missing + " failed!\n");
+  EXPECT_EQ(capture.err(), "Failed to open file: " + missing + " (No such file or directory)\n");
   EXPECT_EQ(wb.auxMesh, nullptr);
 
   // The ".base" cannot be created where a folder of that name stands.
@@ -224,7 +225,7 @@ TEST(BaseGeometry, LoadRelaxGridizeFailuresAreReported) {
   EXPECT_FALSE(loadRelaxGridize(wb, (dir / "roll.obj").string()));
   EXPECT_NE(capture.out().find((dir / "roll.obj.base").string() + " is not a regular file\n"), std::string::npos)
       << capture.out();
-  EXPECT_NE(wb.auxMesh, nullptr);
+  EXPECT_EQ(wb.auxMesh, nullptr);  // the relaxed model is taken only with its grid written
 
   writeFile(dir / "points.obj", "v 0 0 0\nv 1 0 0\n");
   capture.clear();

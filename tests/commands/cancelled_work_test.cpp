@@ -38,7 +38,7 @@ TEST(CancelledWork, EveryCountedLoopStopsAtItsFirstRound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.said);
-    testing::ScratchDir dir;  // loading changes the working folder; this puts it back
+    testing::ScratchDir dir;  // holds the model file
     testing::writeFile(dir / "sheet.obj", kSheetObj);
     testing::ConsoleCapture console;
     Workbench wb;

@@ -37,7 +37,6 @@ class RecordingProgress : public ProgressSink {
 const std::string kTote = (testing::sourceDir() / "examples" / "tote" / "tote.xml").string();
 
 TEST(ProgressReporting, LoadingAndFoldingReportRisingStepsAndEnd) {
-  testing::ScratchDir dir;  // loading changes the working folder; this puts it back
   testing::ConsoleCapture quiet;
   Workbench wb;
   {

@@ -12,6 +12,7 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_fixtures.h"
 #include "mesh/sheet_mesh.h"
+#include "model/design_snapshot.h"
 #include "model/scene.h"
 #include "params/sheet_params.h"
 #include "support/test_support.h"
@@ -46,10 +47,10 @@ size_t entries(const fs::path& folder) { return std::distance(fs::directory_iter
 TEST(FiniteWriters, SketchFileRefusesANonFiniteAngle) {
   ScratchDir dir;
   const std::string path = (dir / "p.skt").string();
-  ASSERT_TRUE(writeSketchFile(0, trianglePatch(0.5), path));
+  ASSERT_TRUE(writeSketchFile(captureDesign(trianglePatch(0.5), SheetParams{}).patches[0], path));
   const std::string before = readFile(path);
   ConsoleCapture capture;
-  EXPECT_FALSE(writeSketchFile(0, trianglePatch(kNan), path));
+  EXPECT_FALSE(writeSketchFile(captureDesign(trianglePatch(kNan), SheetParams{}).patches[0], path));
   EXPECT_EQ(capture.err(), path + ": not written: 1 number is not finite, in line 6: 2 nan 0.5\n");
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(entries(dir.path()), 1u);

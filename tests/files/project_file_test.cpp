@@ -225,11 +225,12 @@ TEST(ProjectFile, UnreadableProjectLeavesTheSceneUnchanged) {
   EXPECT_EQ(wb.scene->patchCount(), 2);
 }
 
-TEST(ProjectFile, LoadingDropsTheStaleSelectionAndEntersTheProjectFolder) {
+TEST(ProjectFile, LoadingDropsTheStaleSelectionAndKeepsTheWorkingFolder) {
   ScratchDir dir;
   writeFile(dir / "sub" / "shape2d" / "s.skt", kSquare);
   writeFile(dir / "sub" / "p.xml",
             std::string(kDeclaration) + "<PATCH><sketchfile>shape2d\\s.skt</sketchfile></PATCH>");
+  fs::current_path(dir.path());
   Workbench wb;
   Scene& scene = *wb.scene;
   scene.selectedFolds = {3, 7};
@@ -240,10 +241,23 @@ TEST(ProjectFile, LoadingDropsTheStaleSelectionAndEntersTheProjectFolder) {
   EXPECT_EQ(scene.snapEndSeg, -1);
   EXPECT_EQ(scene.editIndex, -1);
   EXPECT_EQ(scene.editKind, -1);
-  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir / "sub"));
+  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir.path()));
 
-  // A bare file name keeps the current folder.
-  ASSERT_TRUE(loadProject(wb, "p.xml"));
+  // Relative paths mean after a load what they meant before it: the same project loads again, and
+  // a save goes into the working folder, not the project's.
+  ConsoleCapture capture;
+  ASSERT_TRUE(loadProject(wb, "sub/p.xml")) << capture.err();
+  ASSERT_TRUE(loadProject(wb, "sub/p.xml")) << capture.err();
+  EXPECT_EQ(scene.patchCount(), 1);
+  ASSERT_TRUE(saveProject(scene, "copy.xml")) << capture.err();
+  EXPECT_TRUE(fs::exists(dir / "copy.xml"));
+  EXPECT_TRUE(fs::exists(dir / "shape2d" / "copy_0.skt"));
+  EXPECT_FALSE(fs::exists(dir / "sub" / "copy.xml"));
+  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir.path()));
+
+  // A bare file name is taken from the working folder.
+  fs::current_path(dir / "sub");
+  ASSERT_TRUE(loadProject(wb, "p.xml")) << capture.err();
   EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir / "sub"));
   EXPECT_EQ(scene.patchCount(), 1);
 }

@@ -235,7 +235,9 @@ TEST(ProjectRoundTrip, ARelativePathLoads) {
   Workbench loaded;
   ASSERT_TRUE(loadProject(loaded, "sub/bag.xml")) << capture.err();
   EXPECT_EQ(loaded.scene->patchCount(), 2);
-  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir / "sub"));
+  EXPECT_EQ(fs::canonical(fs::current_path()), fs::canonical(dir.path()));  // the working folder stays
+  ASSERT_TRUE(loadProject(loaded, "sub/bag.xml")) << capture.err();
+  EXPECT_EQ(loaded.scene->patchCount(), 2);
 }
 
 }  // namespace

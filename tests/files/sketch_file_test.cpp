@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 
+#include "model/design_snapshot.h"
 #include "model/scene.h"
 #include "support/test_support.h"
 
@@ -18,6 +19,9 @@ namespace {
 using testing::ConsoleCapture;
 using testing::ScratchDir;
 using testing::writeFile;
+
+// Patch 0 of `scene` as the writers take it.
+PatchRecord firstPatch(const Scene& scene) { return captureDesign(scene, SheetParams{}).patches.at(0); }
 
 Scene readSketchText(const std::string& text, double reso, bool& ok, ConsoleCapture& capture, ScratchDir& dir) {
   Scene scene;
@@ -43,7 +47,7 @@ TEST(SketchFile, WritesTheDocumentedLayout) {
   scene.folds.push_back({open, closed});
   scene.sewingArcs.push_back({Polyline{Vec2(0.1, 0), Vec2(0.9, 0)}, Polyline{}});
   NumberText out;
-  writeSketch(out, 0, scene);
+  writeSketch(out, firstPatch(scene));
   EXPECT_EQ(out.str(),
             "1 2 2\n"
             "3\n0 0\n1 0\n0.5 0.2\n"
@@ -223,8 +227,7 @@ TEST(SketchFile, UnopenableFilesFailQuietly) {
   EXPECT_EQ(readSketch(scene, "/nonexistent/folder/p.skt"), SketchReadStatus::CannotOpen);
   EXPECT_EQ(scene.patchCount(), 0);
   EXPECT_TRUE(capture.all().empty());
-  EXPECT_FALSE(
-      writeSketchFile(0, Scene{.outlines = {{}}, .folds = {{}}, .sewingArcs = {{}}}, "/nonexistent/folder/p.skt"));
+  EXPECT_FALSE(writeSketchFile(PatchRecord{}, "/nonexistent/folder/p.skt"));
   EXPECT_EQ(capture.err(), "Failed to save file to : /nonexistent/folder/p.skt (No such file or directory)\n");
 }
 
@@ -249,7 +252,7 @@ TEST(SketchFile, WhatRoundTripsDoesNotDependOnTheScale) {
     ScratchDir dir;
     ConsoleCapture capture;
     const std::string path = (dir / "p.skt").string();
-    ASSERT_TRUE(writeSketchFile(0, scene, path));
+    ASSERT_TRUE(writeSketchFile(firstPatch(scene), path));
     Scene read;
     read.reso = scene.reso;
     ASSERT_TRUE(readSketchFile(read, path)) << capture.all();
@@ -289,7 +292,7 @@ TEST(SketchFile, WriterRefusesWhatTheReaderRefuses) {
     ScratchDir dir;
     ConsoleCapture capture;
     const std::string path = (dir / "p.skt").string();
-    EXPECT_EQ(writeSketchFile(0, scene, path), c.written);
+    EXPECT_EQ(writeSketchFile(firstPatch(scene), path), c.written);
     if (!c.written) {
       const std::string beyond = std::isfinite(c.value) ? "not finite or beyond ±1e15" : "not finite";
       EXPECT_EQ(capture.err().rfind(path + ": not written: 1 number is " + beyond + ", in line 4: ", 0), 0u)

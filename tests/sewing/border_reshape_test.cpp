@@ -177,6 +177,24 @@ TEST(BorderReshape, MatrixFileIsNLinesOfNPlusOneNumbers) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// Without a matrix file nothing is written, and the border is reshaped all the same.
+TEST(BorderReshape, NoMatrixFileWritesNothing) {
+  SewingState withFile, without;
+  withFile.boundary = without.boundary = ladder(4);
+  withFile.seams = without.seams = {{0, 2, true, 4, 5, true}};
+  ConsoleCapture capture;
+  computeEdgeWeights(withFile);
+  computeEdgeWeights(without);
+  bool solved = false;
+  reshapeInScratch(withFile, solved);
+  ASSERT_TRUE(solved);
+  ScratchDir scratch;
+  std::filesystem::current_path(scratch.path());
+  ASSERT_TRUE(reshapeBorder(without, ""));
+  EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));
+  EXPECT_EQ(without.boundary, withFile.boundary);
+}
+
 TEST(BorderReshape, ArcWithoutLengthLeavesTheWeightsAlone) {
   SewingState state;
   state.boundary = ladder(3);

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "commands/command_table.h"
 #include "files/project_file.h"
@@ -209,7 +212,7 @@ TEST(SewingCommands, SewOptimizeSewsEveryPairOfASketchedPatch) {
 
   capture.clear();
   ASSERT_TRUE(runCommand(wb, "doSewOptimize", 32830)) << capture.all();
-  EXPECT_TRUE(std::filesystem::exists(dir / "mat.txt"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // no dump folder, no dump
   EXPECT_EQ(capture.err(), "seam 1 names no point of the sewing border and was dropped\n");
   ASSERT_EQ(scene.sewing->seams.size(), 1u);
 
@@ -238,6 +241,41 @@ TEST(SewingCommands, SewOptimizeSewsEveryPairOfASketchedPatch) {
   EXPECT_EQ(scene.outlines[0][0], boundary);
   EXPECT_NEAR((boundary[seam.startA] - Vec2(2, 0)).norm(), 0, 1e-9);
   EXPECT_NEAR((boundary[seam.endB] - Vec2(0, 1)).norm(), 0, 1e-9);
+}
+
+// With a dump folder (made when missing) the border equations go there: n lines of n + 1 numbers
+// for a border of n points, the coefficients of each line +1 and -1 for the two ends of its edge.
+TEST(SewingCommands, SewOptimizeWritesItsEquationsIntoTheDumpFolder) {
+  ConsoleCapture capture;
+  ScratchDir dir;
+  std::filesystem::current_path(dir.path());
+  Workbench wb;
+  wb.dumpFolder = (dir / "dumps" / "sewing").string();
+  Scene& scene = *wb.scene;
+  scene.reso = 0.25;
+  ASSERT_GT(sketchRectangle(scene, wb.sheetParams, Vec2(0, 0), 2, 1), 0);
+  const size_t n = scene.sewing->boundary.size();
+  ASSERT_TRUE(runCommand(wb, "doSewOptimize", 32830)) << capture.all();
+  const std::filesystem::path matrix = dir / "dumps" / "sewing" / kSewMatrixFile;
+  std::istringstream lines(testing::readFile(matrix));
+  size_t rows = 0;
+  for (std::string line; std::getline(lines, line); ++rows) {
+    std::istringstream numbers(line);
+    std::vector<double> row;
+    for (double value; numbers >> value;) row.push_back(value);
+    ASSERT_EQ(row.size(), n + 1) << line;
+    int ends = 0;
+    for (size_t k = 0; k + 2 < row.size(); ++k) {
+      EXPECT_TRUE(row[k] == 0 || row[k] == 1 || row[k] == -1) << line;
+      ends += row[k] != 0;
+    }
+    EXPECT_GE(ends, 1) << line;  // one end is the fixed point n - 1 on the edges that reach it
+    EXPECT_LE(ends, 2) << line;
+  }
+  EXPECT_EQ(rows, n);
+  std::set<std::filesystem::path> written;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) written.insert(entry.path());
+  EXPECT_EQ(written, (std::set<std::filesystem::path>{dir / "dumps", dir / "dumps" / "sewing", matrix}));
 }
 
 }  // namespace

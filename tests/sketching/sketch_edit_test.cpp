@@ -209,7 +209,7 @@ TEST_F(SketchEdit, DragWithoutAFittingPickChangesNothing) {
 }
 
 TEST_F(SketchEdit, CommitRebuildsThePatchFromTheEditedOutline) {
-  testing::ScratchDir dir;  // the sew optimisation writes its matrix into the current folder
+  testing::ScratchDir dir;  // the working folder, where an edit leaves no dump
   std::filesystem::current_path(dir.path());
   EXPECT_FALSE(commitSketchEdit(scene(), wb.sheetParams));  // no pick
   ASSERT_TRUE(pick(Vec2(3.95, 1.95)).found);
@@ -224,6 +224,7 @@ TEST_F(SketchEdit, CommitRebuildsThePatchFromTheEditedOutline) {
   EXPECT_TRUE(vertexAt(mesh, Vec2(5, 3), 1e-9).is_valid());
   EXPECT_FALSE(mesh.meshFoldEdges.empty());
   EXPECT_EQ(scene().sheetPatches[0]->foldAngles.size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace

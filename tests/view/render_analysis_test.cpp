@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 #include "fold/field_lic.h"
@@ -149,20 +151,27 @@ TEST_F(AnalysisFixture, PrincipalDirectionsNeedCurvature) {
   EXPECT_TRUE(line.positions[1].isApprox(Eigen::Vector3f(1.5f, 1, 0)));
 }
 
-// The LIC image is computed once before the repaint that shows it, only where the fold field fits
-// the sheet, and drawn as one quad per cell over the sheet's uv box.
-TEST(StreamlineImage, IsComputedBeforeTheRepaintAndDrawnCellByCell) {
-  testing::ConsoleCapture capture;
-  Workbench workbench;
+// Adds a 4 x 2 grid sheet with its sheet patch to the workbench's scene and switches the LIC image
+// display on; returns the sheet patch.
+SheetPatch& addLicPatch(Workbench& workbench) {
   testing::FlatSheet grid = flatGridSheet(4, 2);
   grid.mesh->updateBoundingBox();
   workbench.scene->meshes.push_back(std::move(grid.mesh));
   CSheetMesh& sheet = *workbench.scene->meshes.back();
   workbench.scene->sheetPatches.push_back(std::make_unique<SheetPatch>(&sheet));
-  SheetPatch& patch = *workbench.scene->sheetPatches.back();
+  workbench.renderOptions.showFoldlet = 1;
+  workbench.renderOptions.showStreamline = 1;
+  return *workbench.scene->sheetPatches.back();
+}
+
+// The LIC image is computed once before the repaint that shows it, only where the fold field fits
+// the sheet, and drawn as one quad per cell over the sheet's uv box.
+TEST(StreamlineImage, IsComputedBeforeTheRepaintAndDrawnCellByCell) {
+  testing::ConsoleCapture capture;
+  Workbench workbench;
+  SheetPatch& patch = addLicPatch(workbench);
+  const CSheetMesh& sheet = *patch.mesh;
   RenderOptions& options = workbench.renderOptions;
-  options.showFoldlet = 1;
-  options.showStreamline = 1;
 
   patch.foldDir.clear();  // a field that does not fit the sheet: nothing, and nothing said
   prepareStreamlineImages(workbench, "");
@@ -199,6 +208,34 @@ TEST(StreamlineImage, IsComputedBeforeTheRepaintAndDrawnCellByCell) {
       EXPECT_TRUE(cells.colours[4 * cell].isApprox(Colour(c[0], c[1], c[2], c[3]))) << cell;
     }
   }
+}
+
+// The image is dumped as text only into the workbench's dump folder (made when missing), never
+// into the working folder.
+TEST(StreamlineImage, IsDumpedOnlyIntoTheDumpFolder) {
+  testing::ConsoleCapture capture;
+  testing::ScratchDir dir;
+  std::filesystem::current_path(dir.path());
+  Workbench workbench;
+  SheetPatch& patch = addLicPatch(workbench);
+  patch.foldDir.assign(patch.mesh->n_vertices(), Vec2(1, 0));
+  patch.foldAngle.assign(patch.mesh->n_vertices(), 0.5);
+
+  prepareStreamlineImages(workbench, kFieldLicFile);  // no dump folder
+  ASSERT_TRUE(patch.streamlinesValid);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  workbench.dumpFolder = (dir / "dumps" / "lic").string();
+  patch.streamlinesValid = false;
+  prepareStreamlineImages(workbench, kFieldLicFile);
+  const std::string text = testing::readFile(dir / "dumps" / "lic" / kFieldLicFile);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), FieldLic::kSize);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ' '), FieldLic::kSize * FieldLic::kSize);
+
+  std::filesystem::remove_all(dir / "dumps");
+  patch.streamlinesValid = false;
+  prepareStreamlineImages(workbench, "");  // no dump asked for
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 }  // namespace
