@@ -37,21 +37,12 @@ std::string readNote(const fs::path& file) {
 
 }  // namespace
 
-// PLACEHOLDER-SAVE-DESIGN: stands in until files/project_file.h saves captured designs.
-bool saveDesign(const DesignSnapshot&, const std::string& path) {
-  console().errf("recovery: cannot save %s yet\n", path.c_str());
-  return false;
-}
-
 QString defaultRecoveryFolder() {
   return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/recovery";
 }
 
-DesignRecovery::DesignRecovery(Workbench& workbench, const QString& folder, Writer writer)
-    : workbench_(workbench),
-      folder_(QDir::cleanPath(folder)),
-      writer_(writer ? std::move(writer) : Writer(saveDesign)),
-      lock_(folder_ + ".lock") {
+DesignRecovery::DesignRecovery(Workbench& workbench, const QString& folder)
+    : workbench_(workbench), folder_(QDir::cleanPath(folder)), lock_(folder_ + ".lock") {
   worker_.setMaxThreadCount(1);
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &DesignRecovery::saveWhenIdle);
@@ -107,7 +98,7 @@ void DesignRecovery::saveWhenIdle() {
     if (!writeTextFile((folder / kOriginNote).string(), original + "\n", failure))
       console().errf("recovery: %s\n", failure.c_str());
     else
-      writer_(design, (folder / kProjectName).string());
+      saveDesign(design, (folder / kProjectName).string());
     ++savesDone_;
     --saving_;
   });

@@ -14,12 +14,9 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
-#include <functional>
-#include <string>
 
 namespace corvane {
 
-struct DesignSnapshot;
 class Workbench;
 
 // The recovery folder of the application: "recovery" in its writable application-data folder.
@@ -28,12 +25,10 @@ QString defaultRecoveryFolder();
 class DesignRecovery : public QObject {
  public:
   static constexpr int kDefaultIntervalMs = 60 * 1000;
-  // Writes `design` as a project at `path`; called on the worker thread.
-  using Writer = std::function<bool(const DesignSnapshot& design, const std::string& path)>;
 
   // Takes the lock of `folder` (created when missing) and looks for what an earlier session left.
-  // `workbench` must outlive the recovery; `writer` defaults to saving the design as a project.
-  DesignRecovery(Workbench& workbench, const QString& folder, Writer writer = {});
+  // `workbench` must outlive the recovery.
+  DesignRecovery(Workbench& workbench, const QString& folder);
   // Waits for the saves and removals under way.
   ~DesignRecovery() override;
 
@@ -65,7 +60,6 @@ class DesignRecovery : public QObject {
 
   Workbench& workbench_;
   QString folder_;
-  Writer writer_;
   QLockFile lock_;
   bool active_ = false;
   bool found_ = false;

@@ -59,7 +59,11 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
   placeParameterPanel();
 }
 
-CMainFrame::~CMainFrame() { view_->setModeHintSink(nullptr); }
+CMainFrame::~CMainFrame() {
+  view_->setModeHintSink(nullptr);
+  // The stack clears itself as it goes: nothing of the window may hear it then.
+  undo_->stack().disconnect(this);
+}
 
 QAction* CMainFrame::action(const QString& group, const QString& name) const {
   return actions_.value(group + "/" + name, nullptr);

@@ -14,7 +14,6 @@
 #include "app/recent_files.h"
 #include "app/user_dialogs.h"
 #include "commands/command_table.h"
-#include "history/design_edits.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "numerics/guarded_work.h"
@@ -33,19 +32,6 @@ bool isProjectCommand(const QString& name) {
 
 // The commands that put another design in place of the open one.
 bool replacesDesign(const QString& name) { return name == "Load Shapes" || name == "ImportModel" || name == "clear"; }
-
-// Until the core runs commands as design edits itself: one undo step per command, named by it, and a
-// loaded project starts a new history.
-bool runDesignCommand(Workbench& workbench, const Command& command, const std::string& file) {
-  bool ok = false;
-  {
-    DesignEditScope edit(workbench, command.name);
-    ok = command.run(workbench, file);
-  }
-  const std::string name = command.name;
-  if (ok && (name == "Load Shapes" || name == "ImportModel")) workbench.history.clear();
-  return ok;
-}
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 // The open design as a document: its project file and title, undo and redo, saving, the question
 // before unsaved changes are left, and the recovery copy.
 
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QStatusBar>
@@ -61,7 +60,7 @@ QAction* CMainFrame::makeHistoryAction(QMenu& menu, const QString& name) {
   QUndoStack& stack = undo_->stack();
   QAction* action = name == "Undo" ? stack.createUndoAction(&menu, "Undo") : stack.createRedoAction(&menu, "Redo");
   if (name == "Undo")
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    action->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
   else
     action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   menu.addAction(action);
@@ -159,12 +158,9 @@ bool CMainFrame::offerRecovery() {
   const bool loaded = executeCommand(*findCommand("Load Shapes"), recovery->projectFile());
   recovery_ = std::move(recovery);
   if (!loaded) return false;
-  // Loading made the recovery folder the working folder; the project's own is the one to work in.
-  const QString original = recovery_->originalProject();
-  const QFileInfo originalFile(original);
-  if (!original.isEmpty() && originalFile.absoluteDir().exists()) QDir::setCurrent(originalFile.absolutePath());
-  setProjectPath(original);
+  setProjectPath(recovery_->originalProject());
   undo_->stack().resetClean();
+  statusBar()->showMessage("Restored the unsaved design of " + projectName());
   return true;
 }
 

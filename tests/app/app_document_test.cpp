@@ -1,12 +1,18 @@
 // The open design as a document: undo and redo in the window, the title, saving, the question
 // before unsaved changes are left, and the recovery copy.
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 #include <QUndoStack>
 #include <QWindow>
 
+#include "app/design_recovery.h"
 #include "app/dlg_para.h"
 #include "app/param_grid_page.h"
 #include "app/param_page_model.h"
@@ -14,6 +20,7 @@
 #include "app_window_fixture.h"
 #include "commands/command_table.h"
 #include "files/project_file.h"
+#include "history/design_edits.h"
 #include "model/design_snapshot.h"
 
 namespace corvane {
@@ -57,6 +64,29 @@ void editTote(Window& w) {
   QVERIFY(w.frame.isWindowModified());
 }
 
+// A copy of the tote in a folder of its own, which outlives the windows that open it.
+struct ToteCopy {
+  testing::ScratchDir dir;
+  ToteCopy() { fs::copy(testing::sourceDir() / "examples" / "tote", dir / "tote", fs::copy_options::recursive); }
+  fs::path project() const { return dir / "tote" / "tote.xml"; }
+  QString path() const { return QString::fromStdString(project().string()); }
+};
+
+// What a session that ends without closing its window leaves in `folder`: the recovery copy of the
+// tote with the selected patch's folds cleared.
+void leaveRecoveryCopy(const ToteCopy& tote, const QString& folder) {
+  Window crashed;
+  DesignRecovery* recovery = crashed.frame.enableRecovery(folder);
+  QVERIFY(recovery && recovery->active());
+  recovery->setInterval(0);
+  QVERIFY(crashed.frame.loadProjectFile(tote.path()));
+  QVERIFY(run(crashed, "clearInput"));
+  QVERIFY(crashed.frame.isWindowModified());
+  QTRY_VERIFY_WITH_TIMEOUT(recovery->savesDone() > 0, 30000);
+  recovery->waitForDone();
+  QVERIFY(fs::exists(fs::path(recovery->projectFile().toStdString())));
+}
+
 QAction* firstRecentFile(Window& w) {
   QMenu* file = w.frame.menuBar()->actions().front()->menu();
   for (QAction* action : file->actions())
@@ -87,7 +117,8 @@ void AppDocumentTest::undoAndRedoWalkTheDesignSteps() {
   QAction* undo = w.frame.action("Edit", "Undo");
   QAction* redo = w.frame.action("Edit", "Redo");
   QVERIFY(undo && redo);
-  QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  QCOMPARE(undo->shortcuts(),
+           QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}));
   QCOMPARE(redo->shortcuts(),
            QList<QKeySequence>({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
   QVERIFY(!undo->isEnabled() && !redo->isEnabled());
@@ -252,6 +283,213 @@ void AppDocumentTest::unsavedChangesAreNeverLeftWithoutAQuestion() {
     QVERIFY(w.frame.isVisible());
     QVERIFY(w.frame.isWindowModified());
   }
+}
+
+void AppDocumentTest::recoveryCopyFollowsTheUnsavedDesign() {
+  testing::ScratchDir data;
+  const fs::path folder = data / "recovery";
+  const fs::path copy = folder / "recovery.xml";
+  Window w;
+  DesignRecovery& recovery = *w.frame.enableRecovery(QString::fromStdString(folder.string()));
+  QVERIFY(recovery.active());
+  QVERIFY(!recovery.found());
+  recovery.setInterval(0);
+  QVERIFY(w.loadTote());
+  const fs::path toteFolder = w.dir / "tote";
+  const auto filesOf = [](const fs::path& dir) {
+    QStringList names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      names << QString::fromStdString(entry.path().string());
+    names.sort();
+    return names;
+  };
+  const QStringList projectFiles = filesOf(toteFolder);
+  recovery.waitForDone();
+  QVERIFY(!fs::exists(copy));  // a loaded project needs no copy
+
+  // An edit is copied, with the project it belongs to noted beside it, and nothing is written beside
+  // the project.
+  QVERIFY(run(w, "clearInput"));
+  QTRY_VERIFY_WITH_TIMEOUT(recovery.savesDone() == 1, 30000);
+  recovery.waitForDone();
+  QCOMPARE(foldsOnDisk(copy), kClearedFolds);
+  QCOMPARE(QString::fromStdString(testing::readFile(folder / "original-project.txt")).trimmed(), w.frame.projectPath());
+  QCOMPARE(filesOf(toteFolder), projectFiles);
+
+  // Saving removes it; so does going back to the saved design, and leaving on purpose.
+  w.trigger("File", "Save");
+  recovery.waitForDone();
+  QVERIFY(!fs::exists(folder));
+  QVERIFY(run(w, "refineShape"));
+  QTRY_VERIFY_WITH_TIMEOUT(fs::exists(copy), 30000);
+  w.trigger("Edit", "Undo");
+  recovery.waitForDone();
+  QVERIFY(!fs::exists(folder));
+  QVERIFY(run(w, "refineShape"));
+  QTRY_VERIFY_WITH_TIMEOUT(fs::exists(copy), 30000);
+  w.dialogs.choices = {UnsavedChoice::Discard};
+  w.trigger("File", "Exit");
+  QVERIFY(!w.frame.isVisible());
+  QVERIFY(!fs::exists(folder));
+}
+
+// At most one copy per interval, and none while an edit (a drag) is open: the copy waits for its end
+// and holds what it did.
+void AppDocumentTest::recoveryCopiesAtMostOncePerIntervalAndNeverDuringAnEdit() {
+  testing::ScratchDir data;
+  const fs::path folder = data / "recovery";
+  Window w;
+  DesignRecovery& recovery = *w.frame.enableRecovery(QString::fromStdString(folder.string()));
+  constexpr int kInterval = 3000;
+  recovery.setInterval(kInterval);
+  QVERIFY(w.loadTote());
+  QElapsedTimer clock;
+  clock.start();
+  QVERIFY(material(w).setData(materialValue(w, "mesh reso"), "0.3", Qt::EditRole));
+  QTRY_COMPARE_WITH_TIMEOUT(recovery.savesDone(), 1, 30000);  // the first change is copied at once
+  QVERIFY(material(w).setData(materialValue(w, "mesh reso"), "0.4", Qt::EditRole));
+  QTest::qWait(500);
+  QCOMPARE(recovery.savesDone(), 1);
+
+  beginDesignEdit(w.workbench);
+  Scene& scene = *w.workbench.scene;
+  scene.folds[0].clear();
+  const size_t folds = foldCount(scene);
+  QTest::qWait(int(std::max<qint64>(500, kInterval + 1000 - clock.elapsed())));
+  QCOMPARE(recovery.savesDone(), 1);  // due, but the edit is open
+  QVERIFY(endDesignEdit(w.workbench));
+  QTRY_COMPARE_WITH_TIMEOUT(recovery.savesDone(), 2, 30000);
+  QVERIFY(clock.elapsed() >= kInterval);
+  recovery.waitForDone();
+  QCOMPARE(foldsOnDisk(folder / "recovery.xml"), folds);
+}
+
+void AppDocumentTest::restoreOfferLoadsTheCopyOrRemovesIt() {
+  ToteCopy tote;
+  testing::ScratchDir data;
+  const QString folder = QString::fromStdString((data / "recovery").string());
+  leaveRecoveryCopy(tote, folder);
+  {
+    Window w;
+    DesignRecovery& recovery = *w.frame.enableRecovery(folder);
+    QVERIFY(recovery.found());
+    QCOMPARE(recovery.originalProject(), tote.path());
+    w.dialogs.yesNo = {true};
+    QVERIFY(w.frame.offerRecovery());
+    QCOMPARE(w.dialogs.questions.size(), 1);
+    static const QRegularExpression question(R"(^Restore the unsaved design from \d{4}-\d\d-\d\d \d\d:\d\d\?$)");
+    QVERIFY2(question.match(w.dialogs.questions[0]).hasMatch(), qPrintable(w.dialogs.questions[0]));
+    // The copy's design, unsaved, under its project's name.
+    QCOMPARE(foldCount(*w.workbench.scene), kClearedFolds);
+    QCOMPARE(w.workbench.scene->patchCount(), 2);
+    QCOMPARE(w.frame.projectPath(), tote.path());
+    QCOMPARE(shownTitle(w), QString("tote.xml* \u2014 Tarvelle"));
+    recovery.waitForDone();
+    QVERIFY(fs::exists(fs::path(recovery.projectFile().toStdString())));  // until it is saved
+    w.trigger("File", "Save");
+    QVERIFY(w.dialogs.asked.isEmpty());
+    QCOMPARE(foldsOnDisk(tote.project()), kClearedFolds);
+    recovery.waitForDone();
+    QVERIFY(!fs::exists(data / "recovery"));
+  }
+  const ToteCopy untouched;
+  leaveRecoveryCopy(untouched, folder);
+  {
+    Window w;
+    DesignRecovery& recovery = *w.frame.enableRecovery(folder);
+    QVERIFY(recovery.found());
+    w.dialogs.yesNo = {false};
+    QVERIFY(!w.frame.offerRecovery());
+    recovery.waitForDone();
+    QVERIFY(!fs::exists(data / "recovery"));
+    QCOMPARE(w.workbench.scene->patchCount(), 0);
+    QVERIFY(!w.frame.isWindowModified());
+  }
+  // Nothing left: nothing offered.
+  Window w;
+  QVERIFY(!w.frame.enableRecovery(folder)->found());
+  QVERIFY(!w.frame.offerRecovery());
+  QVERIFY(w.dialogs.questions.isEmpty());
+}
+
+namespace {
+
+// Runs xdotool with `arguments`; its output, or nothing when it failed or took too long.
+QString xdotool(const QStringList& arguments) {
+  QProcess tool;
+  tool.start("xdotool", arguments);
+  if (!tool.waitForFinished(15000)) {
+    tool.kill();
+    tool.waitForFinished();
+    return {};
+  }
+  return tool.exitCode() == 0 ? QString(tool.readAllStandardOutput()).trimmed() : QString();
+}
+
+// The first window of process `pid` whose name matches `pattern`, waiting for it up to a minute; 0
+// when none came.
+QString windowOf(qint64 pid, const QString& pattern) {
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 60000) {
+    const QString found =
+        xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(pid), "--name", pattern});
+    if (!found.isEmpty()) return found.split('\n').front();
+    QTest::qWait(200);
+  }
+  return {};
+}
+
+// Keys typed into window `id` once it has the focus.
+bool typeInto(const QString& id, const QString& keys) {
+  if (id.isEmpty()) return false;
+  xdotool({"windowfocus", "--sync", id});
+  QProcess tool;
+  tool.start("xdotool", {"key", "--clearmodifiers", keys});
+  return tool.waitForFinished(15000) && tool.exitCode() == 0;
+}
+
+}  // namespace
+
+// The application itself, started on the test's display: it offers the copy a killed session left,
+// shows the restored design as unsaved, and on Exit asks; Discard ends the process and the copy.
+void AppDocumentTest::applicationOffersTheCopyAndDiscardAtExitEndsIt() {
+  if (QStandardPaths::findExecutable("xdotool").isEmpty()) QSKIP("xdotool is not available");
+  ToteCopy tote;
+  testing::ScratchDir home;
+  // Where the application keeps its copy under this home.
+  const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QByteArray::fromStdString((home / "data").string()));
+  const QString folder = defaultRecoveryFolder();
+  if (oldData.isEmpty())
+    qunsetenv("XDG_DATA_HOME");
+  else
+    qputenv("XDG_DATA_HOME", oldData);
+  QVERIFY(folder.startsWith(QString::fromStdString((home / "data").string())));
+  leaveRecoveryCopy(tote, folder);
+
+  QProcess app;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("HOME", QString::fromStdString(home.path().string()));
+  environment.insert("XDG_DATA_HOME", QString::fromStdString((home / "data").string()));
+  environment.insert("XDG_CONFIG_HOME", QString::fromStdString((home / "config").string()));
+  app.setProcessEnvironment(environment);
+  app.setProcessChannelMode(QProcess::MergedChannels);
+  app.start(CORVANE_APP, QStringList());
+  QVERIFY(app.waitForStarted(30000));
+  const auto stop = qScopeGuard([&app] {
+    if (app.state() == QProcess::NotRunning) return;
+    app.kill();
+    app.waitForFinished();
+  });
+  QVERIFY2(typeInto(windowOf(app.processId(), "^Tarvelle$"), "alt+y"), "no restore question");
+  QVERIFY2(typeInto(windowOf(app.processId(), R"(^tote\.xml\* )"), "ctrl+q"), "no restored, unsaved tote");
+  QVERIFY2(typeInto(windowOf(app.processId(), "^Tarvelle$"), "alt+d"), "no question at exit");
+  QVERIFY2(app.waitForFinished(60000), "the application did not end");
+  QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+  QCOMPARE(app.exitCode(), 0);
+  QVERIFY(!fs::exists(fs::path(folder.toStdString())));
+  QCOMPARE(foldsOnDisk(tote.project()), kToteFolds);  // discarded: the project is as it was
 }
 
 }  // namespace corvane

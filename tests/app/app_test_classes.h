@@ -15,6 +15,7 @@ class AppPartsTest : public QObject {
   void qtEventsBecomeViewEvents();
   void menuLayoutHoldsEveryCommandOnceInItsMenu();
   void consoleWindowShowsMessagesInOrderErrorsRed();
+  void consoleWindowTakesMessagesFromWorkerThreads();
 };
 
 // The main window with its view, menus and commands.
@@ -35,6 +36,7 @@ class AppWindowTest : public QObject {
   // app_modes_test.cpp
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
+  void ctrlZTakesTheFoldStrokeBack();
 };
 
 // The open design as a document: undo and redo, the title, saving, the question before unsaved
@@ -47,6 +49,10 @@ class AppDocumentTest : public QObject {
   void parameterEditsAreNamedStepsKeptUpToTheLimit();
   void saveWritesTheOpenProjectAndSaveAsAsks();
   void unsavedChangesAreNeverLeftWithoutAQuestion();
+  void recoveryCopyFollowsTheUnsavedDesign();
+  void recoveryCopiesAtMostOncePerIntervalAndNeverDuringAnEdit();
+  void restoreOfferLoadsTheCopyOrRemovesIt();
+  void applicationOffersTheCopyAndDiscardAtExitEndsIt();
 };
 
 // The parameter grid's model and editors over a workbench of its own (no window).
