@@ -155,6 +155,17 @@ void AppDocumentTest::undoAndRedoWalkTheDesignSteps() {
   QCOMPARE(w.frame.undoStack().count(), 2);
   QCOMPARE(w.workbench.history.undoCount(), size_t(2));
   QCOMPARE(undo->text(), QString("Undo set mesh reso"));
+
+  // While an edit is open (a drag) the history takes no step back, and the stack stays with it.
+  beginDesignEdit(w.workbench);
+  w.trigger("Edit", "Undo");
+  QTRY_COMPARE(w.frame.undoStack().index(), 2);
+  QVERIFY(endDesignEdit(w.workbench) == false);
+  QCOMPARE(w.workbench.sheetParams.meshReso, 0.3);
+  QCOMPARE(undo->text(), QString("Undo set mesh reso"));
+  w.trigger("Edit", "Undo");
+  QCOMPARE(w.workbench.sheetParams.meshReso, refined.params.meshReso);
+  QCOMPARE(w.frame.undoStack().index(), 1);
 }
 
 // A parameter edit is a step named by its label; the stack keeps as many steps as the history, the
