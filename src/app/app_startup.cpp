@@ -5,9 +5,11 @@
 #include <QSurfaceFormat>
 
 #include "app/console_window.h"
+#include "app/design_recovery.h"
 #include "app/main_frame.h"
 #include "app/user_dialogs.h"
 #include "model/workbench.h"
+#include "numerics/console.h"
 #include "numerics/random.h"
 
 namespace corvane {
@@ -37,6 +39,9 @@ int runApplication(QApplication& application) {
   ConsoleWindow consoleWindow;
   consoleWindow.install();
   consoleWindow.show();
+  // The main window is the last window that counts: when it closes, the console goes with it.
+  QObject::connect(&application, &QGuiApplication::lastWindowClosed, &consoleWindow,
+                   [&consoleWindow] { consoleWindow.closeWithApplication(); });
 
   Workbench& workbench = createWorkbench();
   seedRandomEngineFromClock();
@@ -49,8 +54,15 @@ int runApplication(QApplication& application) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
     consoleWindow.raise();
+    frame.enableRecovery(defaultRecoveryFolder());
+    const bool restored = frame.offerRecovery();
     const QStringList arguments = application.arguments();
-    if (arguments.size() > 1) frame.loadProjectFile(arguments[1]);
+    if (arguments.size() > 1) {
+      if (restored)
+        console().outf("%s is not opened: the restored design is open\n", arguments[1].toUtf8().constData());
+      else
+        frame.loadProjectFile(arguments[1]);
+    }
     status = application.exec();
   }
   destroyWorkbench();

@@ -14,8 +14,9 @@ void requestViewSurfaceFormat();
 void nameApplication();
 
 // The whole life of the application after the QApplication exists: the console window, the
-// workbench, the random generator, the main window (shown maximised, loading the project that
-// `argv` names), the event loop, then the teardown. Returns the exit status.
+// workbench, the random generator, the main window (shown maximised), the offer to restore the
+// design a crashed session left, else the project that `argv` names, the event loop until the main
+// window closes, then the teardown. Returns the exit status.
 int runApplication(QApplication& application);
 
 }  // namespace corvane

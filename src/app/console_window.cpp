@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCharFormat>
+#include <QThread>
 
 namespace corvane {
 
@@ -16,6 +17,7 @@ ConsoleWindow::ConsoleWindow() : QPlainTextEdit(nullptr) {
   setWindowTitle("Console");
   setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowMinimizeButtonHint);
+  setAttribute(Qt::WA_QuitOnClose, false);  // the main window's close ends the application
   setReadOnly(true);
   setMaximumBlockCount(kScreenLines * 40);
   setFont(QFont("Monospace", 9));
@@ -39,15 +41,35 @@ void ConsoleWindow::install() {
 }
 
 void ConsoleWindow::write(ConsoleStream stream, std::string_view text) {
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  if (QThread::currentThread() == thread()) {
+    appendMessage(stream, shown);
+    return;
+  }
+  QMetaObject::invokeMethod(
+      this, [this, stream, shown] { appendMessage(stream, shown); }, Qt::QueuedConnection);
+}
+
+void ConsoleWindow::appendMessage(ConsoleStream stream, const QString& text) {
   QTextCharFormat format;
   format.setForeground(stream == ConsoleStream::Err ? QColor(Qt::red) : palette().color(QPalette::Text));
   QTextCursor cursor(document());
   cursor.movePosition(QTextCursor::End);
-  cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), format);
+  cursor.insertText(text, format);
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-// The console lives as long as the application: closing only hides nothing and ends nothing.
-void ConsoleWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
+void ConsoleWindow::closeWithApplication() {
+  closing_ = true;
+  close();
+}
+
+// The console lives as long as the application.
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+  if (closing_)
+    event->accept();
+  else
+    event->ignore();
+}
 
 }  // namespace corvane

@@ -34,7 +34,10 @@ CDlgPara::CDlgPara(Workbench& workbench, const SketchView& view, QWidget* parent
   grids_[2] = new CSimpleUIPage(records, tabs_);
   grids_[3] = new CPtCloudPage(records, tabs_);
   foldCtrl_ = new CFoldCtrlView(workbench, view, tabs_);
-  for (CParamGridPage* grid : grids_) tabs_->addTab(grid, grid->model().page());
+  for (CParamGridPage* grid : grids_) {
+    grid->model().recordEditsIn(workbench);
+    tabs_->addTab(grid, grid->model().page());
+  }
   tabs_->addTab(foldCtrl_, "foldCtrl");
   tabs_->setCurrentIndex(0);
   auto* compact = new CompactTabStyle;

@@ -95,6 +95,12 @@ void CFoldCtrlView::ShowFoldControls(bool show) {
   update();
 }
 
+void CFoldCtrlView::followSelection() {
+  if (!slidersShown_) return;
+  const Scene& scene = *workbench_.scene;
+  ShowFoldControls(scene.selectedPatch >= 0 && !scene.selectedFolds.empty());
+}
+
 // The values the sliders stand for, as the folds get them.
 void CFoldCtrlView::showReadouts() {
   const SheetParams& params = workbench_.sheetParams;

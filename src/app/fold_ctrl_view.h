@@ -28,6 +28,9 @@ class CFoldCtrlView : public QWidget, public FoldControls {
   ~CFoldCtrlView() override;
 
   void ShowFoldControls(bool show) override;
+  // After the design changed under the page (undo, redo): shown sliders stand at the first selected
+  // fold's angle and width again, and hide when no fold is selected any more.
+  void followSelection();
 
   QSlider& angleSlider() { return *angleSlider_; }
   QSlider& widthSlider() { return *widthSlider_; }

@@ -3,6 +3,7 @@
 #include <QSlider>
 
 #include "app/busy_state.h"
+#include "history/design_edits.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -29,20 +30,37 @@ FoldSliderLink::FoldSliderLink(QSlider& slider, FoldSlider kind, Workbench& work
   connect(&slider_, &QSlider::sliderReleased, this, &FoldSliderLink::released);
 }
 
+FoldSliderLink::~FoldSliderLink() { closeEdit(); }
+
 void FoldSliderLink::setPosition(int position) {
   dropPending();
   drag_.reset();
+  closeEdit();
   applied_ = position;
   slider_.setValue(position);
 }
 
+void FoldSliderLink::openEdit() {
+  if (editOpen_) return;
+  beginDesignEdit(workbench_);
+  editOpen_ = true;
+}
+
+void FoldSliderLink::closeEdit() {
+  if (!editOpen_) return;
+  editOpen_ = false;
+  endDesignEdit(workbench_, kind_ == FoldSlider::Angle ? "change fold angle" : "change fold width");
+}
+
 void FoldSliderLink::pressed() {
+  openEdit();
   drag_.emplace(kind_, workbench_.sheetParams, *workbench_.scene, view_);
   dragMoved_ = false;
 }
 
 void FoldSliderLink::changed(int position) {
   if (position == applied_ && !pending_) return;
+  openEdit();
   schedule(position, !slider_.isSliderDown());
 }
 
@@ -52,6 +70,7 @@ void FoldSliderLink::released() {
   // A click on the handle that moved nothing leaves the folds alone.
   if (!dragMoved_ && position == applied_) {
     drag_.reset();
+    closeEdit();
     return;
   }
   if (refolding_ || BusyScope::active()) {
@@ -87,6 +106,7 @@ void FoldSliderLink::flush() {
 }
 
 void FoldSliderLink::apply(int position, bool release) {
+  openEdit();
   refolding_ = true;
   const double value = value_(position);
   if (release) {
@@ -100,6 +120,7 @@ void FoldSliderLink::apply(int position, bool release) {
   }
   applied_ = position;
   refolding_ = false;
+  if (release) closeEdit();
   if (refolded_) refolded_();
 }
 

@@ -4,7 +4,8 @@
 // reports is only stored, and one zero-delay timer refolds at the position stored last, so the
 // positions that arrive while a slow refold runs collapse into one refold. Letting the slider go
 // refolds exactly at once at its final position; a key or page step (no drag) is a move and a
-// release in one, coalesced the same way.
+// release in one, coalesced the same way. A drag is one design edit, one undo step, from the press
+// (or a key or wheel step's first position) to the release.
 
 #include <QObject>
 #include <QTimer>
@@ -27,6 +28,7 @@ class FoldSliderLink : public QObject {
   // `refolded` is called after each refold (also one that found nothing selected).
   FoldSliderLink(QSlider& slider, FoldSlider kind, Workbench& workbench, const SketchView& view,
                  std::function<double(int position)> value, std::function<void()> refolded);
+  ~FoldSliderLink() override;
 
   // The position the folds were last set from.
   int appliedPosition() const { return applied_; }
@@ -43,6 +45,8 @@ class FoldSliderLink : public QObject {
   void apply(int position, bool release);
   void schedule(int position, bool release);
   void dropPending();
+  void openEdit();
+  void closeEdit();
 
   QSlider& slider_;
   FoldSlider kind_;
@@ -57,6 +61,7 @@ class FoldSliderLink : public QObject {
   std::optional<int> pending_;  // the position a scheduled refold will use
   bool pendingRelease_ = false;
   bool refolding_ = false;  // guards against a refold started from inside one
+  bool editOpen_ = false;   // the design edit of the current drag or step
   QTimer timer_;
 };
 

@@ -1,13 +1,14 @@
 #include "app/main_frame.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDockWidget>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "app/busy_state.h"
 #include "app/corvane_view.h"
+#include "app/design_recovery.h"
+#include "app/design_undo_stack.h"
 #include "app/dlg_para.h"
 #include "app/fold_ctrl_view.h"
 #include "app/slider_dlg.h"
@@ -23,7 +24,6 @@ constexpr int kParameterPanelWidth = 260;
 
 CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
     : workbench_(workbench), dialogs_(dialogs), view_(new CCorvaneView(workbench, this)) {
-  setWindowTitle("Tarvelle");
   setCentralWidget(view_);
   if (!workbench_.interactionRoot) MsgHandling::buildInteractionTree(workbench_);
   view_->setModeHintSink([this](const QString& hint) { statusBar()->showMessage(hint); });
@@ -52,13 +52,18 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
   for (CFoldCtrlView* page : {&paramBar_->foldCtrl(), &sliderBar_->foldCtrl()})
     connect(page, &CFoldCtrlView::refolded, this, &CMainFrame::redrawView);
 
+  setUpDocument();
   buildMenus();
   buildToolBar();
   refreshChecks();
   placeParameterPanel();
 }
 
-CMainFrame::~CMainFrame() { view_->setModeHintSink(nullptr); }
+CMainFrame::~CMainFrame() {
+  view_->setModeHintSink(nullptr);
+  // The stack clears itself as it goes: nothing of the window may hear it then.
+  undo_->stack().disconnect(this);
+}
 
 QAction* CMainFrame::action(const QString& group, const QString& name) const {
   return actions_.value(group + "/" + name, nullptr);
@@ -82,14 +87,18 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
   placeParameterPanel();
 }
 
-// The console window stays open, so closing the frame ends the application itself.
+// Closing the window ends the application (it is its last window that counts): unsaved changes
+// are saved or left first, and a clean end needs no recovery copy.
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  if (BusyScope::active()) {
+  if (BusyScope::active() || !settleUnsavedChanges()) {
     event->ignore();
     return;
   }
+  if (recovery_) {
+    recovery_->discard();
+    recovery_->waitForDone();
+  }
   QMainWindow::closeEvent(event);
-  QCoreApplication::quit();
 }
 
 }  // namespace corvane

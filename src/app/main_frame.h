@@ -1,9 +1,11 @@
 #pragma once
-// The main window "Tarvelle": the design view in the middle, the tool bar, the status bar, the
-// floating parameter panel and the docked slider panel, and the menu bar with every command.
+// The main window "NAME — Tarvelle": the design view in the middle, the tool bar, the status bar,
+// the floating parameter panel and the docked slider panel, and the menu bar with every command.
 // Commands of the command table run here exactly as corvane-cli runs them: a dialog supplies the
 // file, the design is rebuilt while the view keeps its last picture and input waits, then the
-// view redraws.
+// view redraws. Every change of the design is an undo step; the title names the open project and
+// marks unsaved changes, which are never lost without a question (closing, opening another
+// project, "clear") and are copied to a recovery project in the background.
 
 #include <QMainWindow>
 #include <QMap>
@@ -14,6 +16,7 @@
 class QDockWidget;
 class QMenu;
 class QToolBar;
+class QUndoStack;
 
 namespace corvane {
 
@@ -21,9 +24,12 @@ struct Command;
 class CCorvaneView;
 class CDlgPara;
 class CSliderDlg;
+class DesignRecovery;
+class DesignUndoStack;
 class StatusProgress;
 class UserDialogs;
 class Workbench;
+enum class HistoryWalk;
 
 class CMainFrame : public QMainWindow {
  public:
@@ -46,6 +52,29 @@ class CMainFrame : public QMainWindow {
   // "Load Shapes" of `path`, as the command line asks at start-up.
   bool loadProjectFile(const QString& path);
 
+  // main_frame_document.cpp
+  // The steps of the design's history, as the Edit menu undoes and redoes them; clean while the
+  // design is as it was loaded or last saved.
+  QUndoStack& undoStack();
+  // The open project's file (absolute), or "" for a design that has none yet.
+  const QString& projectPath() const { return projectPath_; }
+  // The open project's file name, "Untitled" without one.
+  QString projectName() const;
+  // Saves the design to its project file through "Save Shapes" (asking for one when it has none);
+  // false when the save failed or was cancelled.
+  bool save();
+  // Asks for a file and saves the design there, which becomes the open project.
+  bool saveAs();
+  // With unsaved changes, asks "Save changes to NAME?": true when the caller may go on (saved or
+  // discarded), false when the user cancelled or the save failed. True at once without changes.
+  bool settleUnsavedChanges();
+  // Keeps a recovery copy of unsaved changes in `folder` (see DesignRecovery); null until enabled.
+  DesignRecovery* enableRecovery(const QString& folder);
+  DesignRecovery* recovery() { return recovery_.get(); }
+  // When an earlier session left a recovery copy, asks whether to restore it: yes loads it as an
+  // unsaved design of its original project, no removes it. True when a design was restored.
+  bool offerRecovery();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -59,8 +88,12 @@ class CMainFrame : public QMainWindow {
   void buildToolBar();
   void refreshChecks();
 
+  QAction* makeHistoryAction(QMenu& menu, const QString& name);
+
   // main_frame_commands.cpp
   void runFromMenu(const Command& command);
+  // runCommand without taking a loaded or saved file as the open project.
+  bool executeCommand(const Command& command, const QString& file);
   void runWindowCommand(const QString& name);
   void notAvailableYet(const QString& name);
   void captureScreen();
@@ -69,6 +102,20 @@ class CMainFrame : public QMainWindow {
   void redrawView();
 
   void placeParameterPanel();
+
+  // main_frame_document.cpp
+  void setUpDocument();
+  // After a command succeeded: a loaded or saved file becomes the open project, "clear" leaves
+  // an untitled one.
+  void adoptProject(const QString& commandName, const QString& file);
+  void setProjectPath(const QString& path);
+  void showTitle();
+  // The folder file dialogs start in: the open project's.
+  QString dialogFolder() const;
+  bool walkHistory(HistoryWalk direction);
+  // The view, the sliders and the parameter panel show the design after it changed under them.
+  void showChangedDesign();
+  void designMoved();
 
   Workbench& workbench_;
   UserDialogs& dialogs_;
@@ -83,6 +130,9 @@ class CMainFrame : public QMainWindow {
   QAction* recentPlaceholder_ = nullptr;
   QList<QAction*> recentActions_;
   QMap<QString, QAction*> actions_;  // by "group/name"
+  std::unique_ptr<DesignUndoStack> undo_;
+  std::unique_ptr<DesignRecovery> recovery_;
+  QString projectPath_;
 };
 
 }  // namespace corvane

@@ -30,20 +30,40 @@ bool isProjectCommand(const QString& name) {
   return name == "Load Shapes" || name == "ImportModel" || name == "Save Shapes";
 }
 
+// The commands that put another design in place of the open one.
+bool replacesDesign(const QString& name) { return name == "Load Shapes" || name == "ImportModel" || name == "clear"; }
+
 }  // namespace
 
 void CMainFrame::runFromMenu(const Command& command) {
+  const QString name = command.name;
+  if (name == "Save Shapes") {
+    saveAs();
+    return;
+  }
+  if (replacesDesign(name) && !settleUnsavedChanges()) return;
   QString file;
   if (command.file != CommandFile::None) {
     const QString filter = qtFileFilter(command.filter);
-    file = command.file == CommandFile::Open ? dialogs_.openFile(this, command.name, filter)
-                                             : dialogs_.saveFile(this, command.name, filter, QString());
+    file = command.file == CommandFile::Open ? dialogs_.openFile(this, command.name, filter, dialogFolder())
+                                             : dialogs_.saveFile(this, command.name, filter, QString(), dialogFolder());
     if (file.isEmpty()) return;  // cancelled: nothing happens
   }
   runCommand(command, file);
 }
 
 bool CMainFrame::runCommand(const Command& command, const QString& file) {
+  const bool ok = executeCommand(command, file);
+  if (!ok) return false;
+  if (isProjectCommand(command.name)) {
+    addRecentFile(file);
+    fillRecentFiles();
+  }
+  adoptProject(command.name, file);
+  return true;
+}
+
+bool CMainFrame::executeCommand(const Command& command, const QString& file) {
   const QString name = command.name;
   QElapsedTimer clock;
   clock.start();
@@ -53,12 +73,8 @@ bool CMainFrame::runCommand(const Command& command, const QString& file) {
     view_->setFrozen(true);
     statusBar()->showMessage(name + "...");
     // Running out of memory ends the command, not the application: the design stays open.
-    ok = runGuardedWork(command.name, [&] { return command.run(workbench_, file.toStdString()); });
+    ok = runGuardedWork(command.name, [&] { return runDesignCommand(workbench_, command, file.toStdString()); });
     view_->setFrozen(false);
-  }
-  if (ok && isProjectCommand(name)) {
-    addRecentFile(file);
-    fillRecentFiles();
   }
   if (ok && name != "Save Shapes" && isProjectCommand(name)) {
     // A loaded design is seen whole in both halves, its pattern on the 3-D sheets when the stroke
@@ -93,6 +109,8 @@ void CMainFrame::runWindowCommand(const QString& name) {
     captureScreen();
   } else if (name == "Exit") {
     close();
+  } else if (name == "Save") {
+    save();
   } else if (name == "Toolbar") {
     toolBar_->setVisible(toolBar_->isHidden());
   } else if (name == "Status Bar") {
@@ -116,7 +134,8 @@ void CMainFrame::runWindowCommand(const QString& name) {
 }
 
 void CMainFrame::captureScreen() {
-  const QString file = dialogs_.saveFile(this, "CaptureScreen", qtFileFilter(kScreenshotFilter), "ScreenShot-001.bmp");
+  const QString file =
+      dialogs_.saveFile(this, "CaptureScreen", qtFileFilter(kScreenshotFilter), "ScreenShot-001.bmp", dialogFolder());
   if (file.isEmpty()) return;
   const QImage frame = view_->currentFrame().convertToFormat(QImage::Format_RGB888);
   // The extension chooses the format (BMP, PNG, JPEG, ...); one no writer knows gets a BMP.

@@ -20,7 +20,8 @@ const Command* coreCommand(const MenuEntry& entry) {
 
 QKeySequence shortcutOf(const QString& name) {
   if (name == "Load Shapes") return QKeySequence::Open;
-  if (name == "Save Shapes") return QKeySequence::Save;
+  if (name == "Save") return QKeySequence(Qt::CTRL | Qt::Key_S);
+  if (name == "Save Shapes") return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
   if (name == "Exit") return QKeySequence(Qt::CTRL | Qt::Key_Q);
   if (name == "About") return QKeySequence::HelpContents;
   return {};
@@ -43,6 +44,7 @@ void CMainFrame::buildMenus() {
 
 QAction* CMainFrame::makeAction(QMenu& menu, const MenuEntry& entry) {
   const QString name = entry.name;
+  if (entry.kind == MenuEntryKind::History) return makeHistoryAction(menu, name);
   QAction* action = menu.addAction(menuText(entry));
   action->setShortcut(shortcutOf(name));
   switch (entry.kind) {
@@ -62,6 +64,8 @@ QAction* CMainFrame::makeAction(QMenu& menu, const MenuEntry& entry) {
       break;
     case MenuEntryKind::Disabled:
       action->setEnabled(false);
+      break;
+    case MenuEntryKind::History:
       break;
     case MenuEntryKind::RecentFiles:
       action->setEnabled(false);
@@ -84,7 +88,9 @@ void CMainFrame::fillRecentFiles() {
   for (int i = 0; i < files.size(); ++i) {
     auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(files[i]), recentMenuAnchor_);
     const QString file = files[i];
-    connect(action, &QAction::triggered, this, [this, file] { loadProjectFile(file); });
+    connect(action, &QAction::triggered, this, [this, file] {
+      if (settleUnsavedChanges()) loadProjectFile(file);
+    });
     recentMenuAnchor_->insertAction(recentPlaceholder_, action);
     recentActions_ << action;
   }

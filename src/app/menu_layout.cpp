@@ -5,7 +5,8 @@ namespace corvane {
 const std::vector<MenuEntry>& menuLayout() {
   using K = MenuEntryKind;
   static const std::vector<MenuEntry> entries = {
-      {"File", "Save Shapes", K::Core},
+      {"File", "Save", K::Window, "&Save"},
+      {"File", "Save Shapes", K::Core, "Save Shapes &As..."},
       {"File", "Load Shapes", K::Core},
       {"File", "CaptureScreen", K::Window},
       {"File", "ImportModel", K::Core},
@@ -17,6 +18,8 @@ const std::vector<MenuEntry>& menuLayout() {
       {"File", "save_borderPts", K::Core},
       {"File", "clear", K::Core},
       {"File", "Exit", K::Window, "E&xit"},
+      {"Edit", "Undo", K::History},
+      {"Edit", "Redo", K::History},
       {"Edit", "doDeform", K::Core},
       {"Edit", "refineShape", K::Core},
       {"Edit", "calcFoldField", K::Core},

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <optional>
 
+#include "history/design_edits.h"
 #include "numerics/console.h"
 
 namespace corvane {
@@ -118,6 +120,8 @@ bool ParamPageModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 bool ParamPageModel::writeText(const ParamInfo& row, const QString& text) {
+  std::optional<DesignEditScope> edit;
+  if (workbench_) edit.emplace(*workbench_, std::string("set ") + row.label);
   std::string why;
   if (!setParamFromText(records_, row, text.toStdString(), &why)) {
     console().errf("%s\n", why.c_str());

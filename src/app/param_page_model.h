@@ -3,7 +3,8 @@
 // its items; column 0 the label, column 1 the value. Every value is read from its field whenever
 // a view asks, so values changed elsewhere show at the next repaint, and every edit writes the
 // field at once through the parameter table's text forms (params/param_table.h). Nothing is
-// redrawn or recomputed by an edit.
+// redrawn or recomputed by an edit. Over a workbench's records, each edit that changes the design is
+// one undo step, "set LABEL".
 
 #include <QAbstractItemModel>
 #include <QString>
@@ -13,6 +14,8 @@
 
 namespace corvane {
 
+class Workbench;
+
 class ParamPageModel : public QAbstractItemModel {
  public:
   enum Column { LabelColumn = 0, ValueColumn = 1 };
@@ -20,6 +23,10 @@ class ParamPageModel : public QAbstractItemModel {
   // The rows of page `page` ("Render", "Material", "SimpleUI", "PtCloud") over `records`, whose
   // pointers must stay valid while the model lives.
   ParamPageModel(const QString& page, const ParamRecords& records, QObject* parent = nullptr);
+
+  // Makes every edit a design edit of `workbench` (not owned; it must outlive the model), whose
+  // records the model shows.
+  void recordEditsIn(Workbench& workbench) { workbench_ = &workbench; }
 
   const QString& page() const { return page_; }
   // The table row of an item index (either column), or null for a category or an invalid index.
@@ -53,6 +60,7 @@ class ParamPageModel : public QAbstractItemModel {
   QString page_;
   ParamRecords records_;
   std::vector<Category> categories_;
+  Workbench* workbench_ = nullptr;  // not owning: whose history records the edits
 };
 
 }  // namespace corvane

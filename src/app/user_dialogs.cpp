@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -9,9 +10,11 @@ namespace corvane {
 
 namespace {
 
+constexpr const char* kBoxTitle = "Tarvelle";
+
 QString runFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName,
-                      QFileDialog::AcceptMode mode) {
-  QFileDialog dialog(parent, title, QString(), filter);
+                      const QString& folder, QFileDialog::AcceptMode mode) {
+  QFileDialog dialog(parent, title, folder, filter);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::ReadOnly, false);
@@ -24,13 +27,34 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& filt
 
 }  // namespace
 
-QString PlatformDialogs::openFile(QWidget* parent, const QString& title, const QString& filter) {
-  return runFileDialog(parent, title, filter, QString(), QFileDialog::AcceptOpen);
+QString PlatformDialogs::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) {
+  return runFileDialog(parent, title, filter, QString(), folder, QFileDialog::AcceptOpen);
 }
 
 QString PlatformDialogs::saveFile(QWidget* parent, const QString& title, const QString& filter,
-                                  const QString& defaultName) {
-  return runFileDialog(parent, title, filter, defaultName, QFileDialog::AcceptSave);
+                                  const QString& defaultName, const QString& folder) {
+  return runFileDialog(parent, title, filter, defaultName, folder, QFileDialog::AcceptSave);
+}
+
+// The buttons carry mnemonics (Alt+S, Alt+D), Escape cancels.
+UnsavedChoice PlatformDialogs::askToSaveChanges(QWidget* parent, const QString& projectName) {
+  QMessageBox box(QMessageBox::Warning, kBoxTitle, QString("Save changes to %1?").arg(projectName),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.button(QMessageBox::Save)->setText("&Save");
+  box.button(QMessageBox::Discard)->setText("&Discard");
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == box.button(QMessageBox::Save)) return UnsavedChoice::Save;
+  if (box.clickedButton() == box.button(QMessageBox::Discard)) return UnsavedChoice::Discard;
+  return UnsavedChoice::Cancel;
+}
+
+bool PlatformDialogs::askYesNo(QWidget* parent, const QString& question) {
+  QMessageBox box(QMessageBox::Question, kBoxTitle, question, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void PlatformDialogs::about(QWidget* parent) {

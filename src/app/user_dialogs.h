@@ -1,6 +1,7 @@
 #pragma once
-// Everything a command asks the user through a dialog: a file to open or to save and the About
-// box. The application uses the platform's dialogs; tests install a scripted answer.
+// Everything the window asks the user through a dialog: a file to open or to save, whether to save
+// changes, a yes-or-no question and the About box. The application uses the platform's dialogs;
+// tests install a scripted answer.
 
 #include <QString>
 
@@ -8,23 +9,33 @@ class QWidget;
 
 namespace corvane {
 
+// The answers to "Save changes to NAME?".
+enum class UnsavedChoice { Save, Discard, Cancel };
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
   // The chosen file, or an empty string when the user cancelled. `filter` is in Qt's form
-  // ("desc (pattern);;desc (pattern)").
-  virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // ("desc (pattern);;desc (pattern)"); the dialog starts in `folder` (the working folder when empty).
+  virtual QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) = 0;
   // Asks before overwriting an existing file; `defaultName` is offered first (may be empty).
-  virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
-                           const QString& defaultName) = 0;
+  virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName,
+                           const QString& folder) = 0;
+  // "Save changes to `projectName`?" with Save, Discard and Cancel.
+  virtual UnsavedChoice askToSaveChanges(QWidget* parent, const QString& projectName) = 0;
+  // A question answered yes or no.
+  virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
   virtual void about(QWidget* parent) = 0;
 };
 
-// The platform's file dialogs and message box.
+// The platform's file dialogs and message boxes.
 class PlatformDialogs : public UserDialogs {
  public:
-  QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-  QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName) override;
+  QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& folder) override;
+  QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName,
+                   const QString& folder) override;
+  UnsavedChoice askToSaveChanges(QWidget* parent, const QString& projectName) override;
+  bool askYesNo(QWidget* parent, const QString& question) override;
   void about(QWidget* parent) override;
 };
 

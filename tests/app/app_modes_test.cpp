@@ -2,6 +2,7 @@
 
 #include <QStatusBar>
 #include <QTest>
+#include <QUndoStack>
 #include <cmath>
 
 #include "app_test_classes.h"
@@ -47,6 +48,22 @@ int changedPixels(const QImage& a, const QImage& b, int x0, int x1) {
   return changed;
 }
 
+// The largest distance of a vertex of `mesh` from the flat sheet's plane.
+double heightOf(const CSheetMesh& mesh) {
+  double height = 0;
+  for (OpenMesh::VertexHandle v : mesh.vertices()) height = std::max(height, std::abs(double(mesh.point(v)[2])));
+  return height;
+}
+
+// A Shift-drag across the middle of the pattern half: a fold across a patch drawn by drawOutline.
+void drawFold(CCorvaneView& view) {
+  const PatternSpot spot = patternSpot(view);
+  const QPointF across(1.3 * spot.radius, 0);
+  QTest::keyPress(&view, Qt::Key_Shift);
+  leftDrag(view, {spot.centre - across, spot.centre + across}, Qt::ShiftModifier);
+  QTest::keyRelease(&view, Qt::Key_Shift);
+}
+
 }  // namespace
 
 void AppWindowTest::ctrlDragOfAClosedOutlineMakesAMeshedPatch() {
@@ -88,23 +105,57 @@ void AppWindowTest::shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf() {
   params.currentFoldWidth = 0.3;
   const QImage flat = w.frameImage();
 
-  const PatternSpot spot = patternSpot(view);
-  const QPointF across(1.3 * spot.radius, 0);
   QTest::keyPress(&view, Qt::Key_Shift);
   QVERIFY(w.frame.statusBar()->currentMessage().contains("Up/Down: angle"));
-  leftDrag(view, {spot.centre - across, spot.centre + across}, Qt::ShiftModifier);
   QTest::keyRelease(&view, Qt::Key_Shift);
+  drawFold(view);
 
   const Scene& scene = *w.workbench.scene;
   QCOMPARE(scene.folds[0].size(), size_t(1));
   QCOMPARE(scene.folds[0][0].angle, M_PI / 2);
   QCOMPARE(scene.folds[0][0].width, 0.3);
-  double height = 0;
-  const CSheetMesh& mesh = *scene.meshes[0];
-  for (OpenMesh::VertexHandle v : mesh.vertices()) height = std::max(height, std::abs(double(mesh.point(v)[2])));
-  QVERIFY(height > 0.1);
+  QVERIFY(heightOf(*scene.meshes[0]) > 0.1);
   const QImage folded = w.frameImage();
   QVERIFY(changedPixels(flat, folded, folded.width() / 2 + 4, folded.width()) > 500);
+}
+
+}  // namespace corvane
+
+namespace corvane {
+
+// Each stroke is one step: Ctrl+Z takes the fold back and the sheet lies flat again; Ctrl+Shift+Z
+// and Ctrl+Y bring it back.
+void AppWindowTest::ctrlZTakesTheFoldStrokeBack() {
+  Window w;
+  CCorvaneView& view = w.frame.view();
+  w.frame.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&w.frame));
+  QAction& undo = *w.frame.action("Edit", "Undo");
+  drawOutline(view);
+  QCOMPARE(undo.text(), QString("Undo draw outline"));
+  w.workbench.sheetParams.currentFoldAngle = M_PI / 2;
+  drawFold(view);
+  const Scene& scene = *w.workbench.scene;
+  QCOMPARE(scene.folds[0].size(), size_t(1));
+  QVERIFY(heightOf(*scene.meshes[0]) > 0.1);
+  QCOMPARE(undo.text(), QString("Undo add fold"));
+  QCOMPARE(w.frame.undoStack().count(), 2);  // the Shift and Ctrl keys alone changed nothing
+
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(scene.patchCount(), 1);
+  QCOMPARE(scene.folds[0].size(), size_t(0));
+  QVERIFY(heightOf(*scene.meshes[0]) < 1e-9);
+  QCOMPARE(w.frame.action("Edit", "Redo")->text(), QString("Redo add fold"));
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  QCOMPARE(scene.folds[0].size(), size_t(1));
+  QVERIFY(heightOf(*scene.meshes[0]) > 0.1);
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(scene.patchCount(), 0);
+  QVERIFY(!w.frame.isWindowModified());
+  QTest::keyClick(&view, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(scene.patchCount(), 1);
+  QVERIFY(w.frame.isWindowModified());
 }
 
 }  // namespace corvane

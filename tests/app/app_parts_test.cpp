@@ -6,6 +6,7 @@
 #include <QWheelEvent>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "app/console_window.h"
 #include "app/event_translation.h"
@@ -175,11 +176,33 @@ void AppPartsTest::consoleWindowShowsMessagesInOrderErrorsRed() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.close();
     QVERIFY(window.isVisible());
+    // It keeps no application running, and closes when the application ends.
+    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
+    window.closeWithApplication();
+    QVERIFY(!window.isVisible());
     QVERIFY(outer.all().empty());
   }
   // The window gone, messages reach the sink that was there before.
   console().out("after\n");
   QCOMPARE(outer.all(), std::string("after\n"));
+}
+
+// Messages written on worker threads (the recovery copy's saves) reach the window in their order.
+void AppPartsTest::consoleWindowTakesMessagesFromWorkerThreads() {
+  ConsoleWindow window;
+  window.install();
+  std::thread worker([] {
+    for (int i = 0; i < 200; ++i) console().outf("line %d\n", i);
+    console().err("worker done\n");
+  });
+  worker.join();
+  QVERIFY(window.toPlainText().isEmpty());  // the worker did not touch the window itself
+  QTRY_VERIFY(window.toPlainText().endsWith("worker done\n"));
+  const QStringList lines = window.toPlainText().split('\n', Qt::SkipEmptyParts);
+  QCOMPARE(lines.size(), 201);
+  for (int i = 0; i < 200; ++i) QCOMPARE(lines[i], QString("line %1").arg(i));
+  const QTextBlock last = window.document()->findBlockByNumber(200);
+  QCOMPARE(last.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
 }
 
 }  // namespace corvane

@@ -15,6 +15,7 @@ class AppPartsTest : public QObject {
   void qtEventsBecomeViewEvents();
   void menuLayoutHoldsEveryCommandOnceInItsMenu();
   void consoleWindowShowsMessagesInOrderErrorsRed();
+  void consoleWindowTakesMessagesFromWorkerThreads();
 };
 
 // The main window with its view, menus and commands.
@@ -35,6 +36,23 @@ class AppWindowTest : public QObject {
   // app_modes_test.cpp
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
+  void ctrlZTakesTheFoldStrokeBack();
+};
+
+// The open design as a document: undo and redo, the title, saving, the question before unsaved
+// changes are left, and the recovery copy.
+class AppDocumentTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void titleNamesTheProjectAndMarksUnsavedChanges();
+  void undoAndRedoWalkTheDesignSteps();
+  void parameterEditsAreNamedStepsKeptUpToTheLimit();
+  void saveWritesTheOpenProjectAndSaveAsAsks();
+  void unsavedChangesAreNeverLeftWithoutAQuestion();
+  void recoveryCopyFollowsTheUnsavedDesign();
+  void recoveryCopiesAtMostOncePerIntervalAndNeverDuringAnEdit();
+  void restoreOfferLoadsTheCopyOrRemovesIt();
+  void applicationOffersTheCopyAndDiscardAtExitEndsIt();
 };
 
 // The parameter grid's model and editors over a workbench of its own (no window).
@@ -58,6 +76,7 @@ class ParamPanelTest : public QObject {
   void onlyTheChosenTabIsShown();
   void angleSliderDragRefoldsTheSelectedFold();
   void keyStepsAndTheWidthSliderSetTheFolds();
+  void aSliderDragIsOneUndoStep();
   void slidersWithoutASelectedFoldChangeNothing();
   void meshResoEditTakesEffectAtRefineShape();
 };

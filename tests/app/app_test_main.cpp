@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&window, argc, argv);
   }
   {
+    corvane::AppDocumentTest document;
+    failures += QTest::qExec(&document, argc, argv);
+  }
+  {
     corvane::ParamGridTest grid;
     failures += QTest::qExec(&grid, argc, argv);
   }

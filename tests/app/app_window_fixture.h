@@ -18,27 +18,50 @@ namespace corvane {
 
 namespace fs = std::filesystem;
 
-// Answers dialogs from a script: each file dialog takes the next answer (an empty one cancels).
+// Answers dialogs from a script: each file dialog takes the next answer (an empty one cancels),
+// each "Save changes?" the next choice (Discard when none is left), each yes-or-no question the
+// next answer (no when none is left).
 class ScriptedDialogs : public UserDialogs {
  public:
   std::deque<QString> answers;
+  std::deque<UnsavedChoice> choices;
+  std::deque<bool> yesNo;
   QStringList asked;         // the titles of the file dialogs, in order
   QStringList defaultNames;  // what the save dialogs offered first
+  QStringList folders;       // the folders the file dialogs started in
+  QStringList questions;     // the questions asked, in order
   int aboutBoxes = 0;
 
-  QString openFile(QWidget*, const QString& title, const QString&) override { return next(title); }
-  QString saveFile(QWidget*, const QString& title, const QString&, const QString& defaultName) override {
-    defaultNames << defaultName;
+  QString openFile(QWidget*, const QString& title, const QString&, const QString& folder) override {
+    folders << folder;
     return next(title);
+  }
+  QString saveFile(QWidget*, const QString& title, const QString&, const QString& defaultName,
+                   const QString& folder) override {
+    defaultNames << defaultName;
+    folders << folder;
+    return next(title);
+  }
+  UnsavedChoice askToSaveChanges(QWidget*, const QString& projectName) override {
+    questions << "Save changes to " + projectName + "?";
+    return take(choices, UnsavedChoice::Discard);
+  }
+  bool askYesNo(QWidget*, const QString& question) override {
+    questions << question;
+    return take(yesNo, false);
   }
   void about(QWidget*) override { ++aboutBoxes; }
 
  private:
   QString next(const QString& title) {
     asked << title;
-    if (answers.empty()) return {};
-    QString answer = answers.front();
-    answers.pop_front();
+    return take(answers, QString());
+  }
+  template <typename T>
+  static T take(std::deque<T>& script, T otherwise) {
+    if (script.empty()) return otherwise;
+    T answer = script.front();
+    script.pop_front();
     return answer;
   }
 };

@@ -35,7 +35,8 @@ std::string readAll(const fs::path& path) { return testing::readFile(path); }
 
 void AppWindowTest::startsWithTitleToolBarAndPanels() {
   Window w;
-  QCOMPARE(w.frame.windowTitle(), QString("Tarvelle"));
+  QCOMPARE(w.frame.windowTitle(), QString("Untitled[*] \u2014 Tarvelle"));
+  QVERIFY(!w.frame.isWindowModified());
   QToolBar& bar = w.frame.toolBar();
   QCOMPARE(bar.iconSize(), QSize(36, 36));
   QStringList buttons;
@@ -51,7 +52,8 @@ void AppWindowTest::startsWithTitleToolBarAndPanels() {
   for (QAction* menu : w.frame.menuBar()->actions()) menus << menu->text().remove('&');
   QCOMPARE(menus, QStringList({"File", "Edit", "View", "status", "Help", "Test", "thickFold"}));
   QCOMPARE(w.frame.action("File", "Load Shapes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-  QCOMPARE(w.frame.action("File", "Save Shapes")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  QCOMPARE(w.frame.action("File", "Save")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  QCOMPARE(w.frame.action("File", "Save Shapes")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   QCOMPARE(w.frame.action("File", "Exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
   QCOMPARE(w.frame.action("Help", "About")->shortcut(), QKeySequence(Qt::Key_F1));
   QVERIFY(!w.frame.action("status", "SketchFold")->isEnabled());

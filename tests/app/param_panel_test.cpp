@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <QUndoStack>
 #include <cmath>
 #include <numbers>
 
@@ -211,6 +212,41 @@ void ParamPanelTest::keyStepsAndTheWidthSliderSetTheFolds() {
   page.ShowFoldControls(false);
   QVERIFY(!page.slidersShown());
   QVERIFY(page.widthSlider().isHidden());
+}
+
+// A drag is one undo step from press to release however often it refolds, and so is a key step;
+// undoing one puts the fold and the sliders back.
+void ParamPanelTest::aSliderDragIsOneUndoStep() {
+  Window w;
+  QVERIFY(w.loadTote());
+  Scene& scene = *w.workbench.scene;
+  CFoldCtrlView& page = showFirstFold(w);
+  QUndoStack& steps = w.frame.undoStack();
+  drag(page.angleSlider(), {260, 250}, false);
+  QCoreApplication::processEvents();
+  QVERIFY(w.workbench.history.editing());  // the drag is still going on
+  drag(page.angleSlider(), {240, 230});
+  QCOMPARE(steps.count(), 1);
+  QCOMPARE(steps.undoText(), QString("change fold angle"));
+  QVERIFY(!w.workbench.history.editing());
+  QTest::keyClick(&page.widthSlider(), Qt::Key_PageUp);
+  QCoreApplication::processEvents();
+  QCOMPARE(steps.count(), 2);
+  QCOMPARE(steps.undoText(), QString("change fold width"));
+  // A click that moves nothing is no step.
+  drag(page.widthSlider(), {});
+  QCoreApplication::processEvents();
+  QCOMPARE(steps.count(), 2);
+
+  steps.undo();
+  QCOMPARE(scene.folds[0][0].width, 0.3);
+  QCOMPARE(page.widthPercent(), 30);
+  steps.undo();
+  QCOMPARE(scene.folds[0][0].angle, radians(90));
+  QCOMPARE(page.angleSlider().value(), 270);
+  QCOMPARE(page.anglePos(), 270);
+  QVERIFY(page.slidersShown());
+  QVERIFY(!w.frame.isWindowModified());
 }
 
 void ParamPanelTest::slidersWithoutASelectedFoldChangeNothing() {
