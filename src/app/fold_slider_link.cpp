@@ -3,7 +3,6 @@
 #include <QSlider>
 
 #include "app/busy_state.h"
-#include "history/design_edits.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -22,7 +21,8 @@ FoldSliderLink::FoldSliderLink(QSlider& slider, FoldSlider kind, Workbench& work
       view_(view),
       value_(std::move(value)),
       refolded_(std::move(refolded)),
-      applied_(slider.value()) {
+      applied_(slider.value()),
+      edit_(workbench, kind == FoldSlider::Angle ? "change fold angle" : "change fold width") {
   timer_.setSingleShot(true);
   connect(&timer_, &QTimer::timeout, this, &FoldSliderLink::flush);
   connect(&slider_, &QSlider::valueChanged, this, &FoldSliderLink::changed);
@@ -30,37 +30,25 @@ FoldSliderLink::FoldSliderLink(QSlider& slider, FoldSlider kind, Workbench& work
   connect(&slider_, &QSlider::sliderReleased, this, &FoldSliderLink::released);
 }
 
-FoldSliderLink::~FoldSliderLink() { closeEdit(); }
+FoldSliderLink::~FoldSliderLink() = default;
 
 void FoldSliderLink::setPosition(int position) {
   dropPending();
   drag_.reset();
-  closeEdit();
+  edit_.close();
   applied_ = position;
   slider_.setValue(position);
 }
 
-void FoldSliderLink::openEdit() {
-  if (editOpen_) return;
-  beginDesignEdit(workbench_);
-  editOpen_ = true;
-}
-
-void FoldSliderLink::closeEdit() {
-  if (!editOpen_) return;
-  editOpen_ = false;
-  endDesignEdit(workbench_, kind_ == FoldSlider::Angle ? "change fold angle" : "change fold width");
-}
-
 void FoldSliderLink::pressed() {
-  openEdit();
+  edit_.open();
   drag_.emplace(kind_, workbench_.sheetParams, *workbench_.scene, view_);
   dragMoved_ = false;
 }
 
 void FoldSliderLink::changed(int position) {
   if (position == applied_ && !pending_) return;
-  openEdit();
+  edit_.open();
   schedule(position, !slider_.isSliderDown());
 }
 
@@ -70,7 +58,7 @@ void FoldSliderLink::released() {
   // A click on the handle that moved nothing leaves the folds alone.
   if (!dragMoved_ && position == applied_) {
     drag_.reset();
-    closeEdit();
+    edit_.close();
     return;
   }
   if (refolding_ || BusyScope::active()) {
@@ -106,7 +94,7 @@ void FoldSliderLink::flush() {
 }
 
 void FoldSliderLink::apply(int position, bool release) {
-  openEdit();
+  edit_.open();
   refolding_ = true;
   const double value = value_(position);
   if (release) {
@@ -120,7 +108,7 @@ void FoldSliderLink::apply(int position, bool release) {
   }
   applied_ = position;
   refolding_ = false;
-  if (release) closeEdit();
+  if (release) edit_.close();
   if (refolded_) refolded_();
 }
 

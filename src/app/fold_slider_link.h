@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+#include "history/design_edits.h"
 #include "model/sketch_view.h"
 #include "sketching/fold_slider_drag.h"
 
@@ -45,8 +46,6 @@ class FoldSliderLink : public QObject {
   void apply(int position, bool release);
   void schedule(int position, bool release);
   void dropPending();
-  void openEdit();
-  void closeEdit();
 
   QSlider& slider_;
   FoldSlider kind_;
@@ -61,7 +60,7 @@ class FoldSliderLink : public QObject {
   std::optional<int> pending_;  // the position a scheduled refold will use
   bool pendingRelease_ = false;
   bool refolding_ = false;  // guards against a refold started from inside one
-  bool editOpen_ = false;   // the design edit of the current drag or step
+  HeldDesignEdit edit_;     // the design edit of the current drag or step
   QTimer timer_;
 };
 

@@ -15,7 +15,11 @@ enum class Direction { Undo, Redo };
 bool walkHistory(Workbench& workbench, Direction direction) {
   DesignHistory& history = workbench.history;
   const bool undo = direction == Direction::Undo;
-  if (history.editing() || !(undo ? history.canUndo() : history.canRedo())) {
+  if (history.editing()) {
+    console().errf("cannot %s while an edit is still going on\n", undo ? "undo" : "redo");
+    return false;
+  }
+  if (!(undo ? history.canUndo() : history.canRedo())) {
     console().err(undo ? "nothing to undo\n" : "nothing to redo\n");
     return false;
   }
@@ -48,6 +52,23 @@ DesignEditScope::DesignEditScope(Workbench& workbench, std::string name)
 }
 
 DesignEditScope::~DesignEditScope() { endDesignEdit(workbench_, name_); }
+
+HeldDesignEdit::HeldDesignEdit(Workbench& workbench, std::string name)
+    : workbench_(workbench), name_(std::move(name)) {}
+
+HeldDesignEdit::~HeldDesignEdit() { close(); }
+
+void HeldDesignEdit::open() {
+  if (open_) return;
+  beginDesignEdit(workbench_);
+  open_ = true;
+}
+
+void HeldDesignEdit::close() {
+  if (!open_) return;
+  open_ = false;
+  endDesignEdit(workbench_, name_);
+}
 
 bool undoDesignEdit(Workbench& workbench) { return walkHistory(workbench, Direction::Undo); }
 

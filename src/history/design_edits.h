@@ -28,10 +28,30 @@ class DesignEditScope {
   std::string name_;
 };
 
+// An edit that its owner opens and closes at moments of its own (a press, a release), one at a time;
+// it ends at the latest with its owner.
+class HeldDesignEdit {
+ public:
+  explicit HeldDesignEdit(Workbench& workbench, std::string name = "");
+  ~HeldDesignEdit();
+  HeldDesignEdit(const HeldDesignEdit&) = delete;
+  HeldDesignEdit& operator=(const HeldDesignEdit&) = delete;
+
+  void open();   // nothing when already open
+  void close();  // nothing when not open
+  bool isOpen() const { return open_; }
+
+ private:
+  Workbench& workbench_;
+  std::string name_;
+  bool open_ = false;
+};
+
 // Takes the last step back (redo: forward again), rebuilds what it changed and prints "undone: NAME"
 // ("redone: NAME"). False with
-// "nothing to undo" ("nothing to redo") when there is no step, or when the design could not be
-// rebuilt (the step then stays where it was).
+// "nothing to undo" ("nothing to redo") when there is no step, "cannot undo while an edit is still
+// going on" during an edit, or when the design could not be rebuilt (the step then stays where it
+// was).
 bool undoDesignEdit(Workbench& workbench);
 bool redoDesignEdit(Workbench& workbench);
 

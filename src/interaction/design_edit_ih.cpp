@@ -1,7 +1,5 @@
 #include "interaction/design_edit_ih.h"
 
-#include "history/design_edits.h"
-
 namespace corvane::ih {
 
 namespace {
@@ -33,40 +31,26 @@ int buttonFlagOf(EventKind kind) {
 }  // namespace
 
 design_edit_ih::design_edit_ih(Workbench& workbench, std::shared_ptr<input_handler> inner)
-    : workbench_(workbench), inner_(std::move(inner)) {}
-
-design_edit_ih::~design_edit_ih() { closeEdit(); }
+    : workbench_(workbench), inner_(std::move(inner)), pointerEdit_(workbench) {}
 
 void design_edit_ih::OnEntering() { inner_->OnEntering(); }
 
 void design_edit_ih::OnLeaving() { inner_->OnLeaving(); }
 
-void design_edit_ih::openEdit() {
-  if (open_) return;
-  beginDesignEdit(workbench_);
-  open_ = true;
-}
-
-void design_edit_ih::closeEdit() {
-  if (!open_) return;
-  open_ = false;
-  endDesignEdit(workbench_);
-}
-
 bool design_edit_ih::routeEvent(const InputEvent& event) {
   if (pressesButton(event.kind)) {
     // A press with no other button held starts afresh: a release the view never saw (the
     // pointer left the window) must not merge two strokes into one step.
-    if ((event.flags & kButtonFlags & ~buttonFlagOf(event.kind)) == 0) closeEdit();
-    openEdit();
+    if ((event.flags & kButtonFlags & ~buttonFlagOf(event.kind)) == 0) pointerEdit_.close();
+    pointerEdit_.open();
     return deliverEvent(*inner_, event);
   }
   if (releasesButton(event.kind)) {
     const bool answer = deliverEvent(*inner_, event);
-    if ((event.flags & kButtonFlags) == 0) closeEdit();
+    if ((event.flags & kButtonFlags) == 0) pointerEdit_.close();
     return answer;
   }
-  if (open_ || event.kind == EventKind::MouseMove) return deliverEvent(*inner_, event);
+  if (pointerEdit_.isOpen() || event.kind == EventKind::MouseMove) return deliverEvent(*inner_, event);
   const DesignEditScope edit(workbench_);
   return deliverEvent(*inner_, event);
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "history/design_edits.h"
 #include "interaction/event_router.h"
 
 namespace corvane {
@@ -18,7 +19,6 @@ class design_edit_ih : public event_router<input_handler> {
  public:
   // Neither is owned by the handler but `inner`, which it keeps alive.
   design_edit_ih(Workbench& workbench, std::shared_ptr<input_handler> inner);
-  ~design_edit_ih() override;
 
   void OnEntering() override;
   void OnLeaving() override;
@@ -27,12 +27,9 @@ class design_edit_ih : public event_router<input_handler> {
   bool routeEvent(const InputEvent& event) override;
 
  private:
-  void openEdit();
-  void closeEdit();
-
   Workbench& workbench_;
   std::shared_ptr<input_handler> inner_;
-  bool open_ = false;  // an edit opened by a button press is running
+  HeldDesignEdit pointerEdit_;  // from a button press to the release of the last button
 };
 
 }  // namespace corvane::ih

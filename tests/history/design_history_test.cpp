@@ -37,6 +37,13 @@ TEST_F(HistoryFixture, ScopesNestIntoOneStepAndAnEditThatChangesNothingIsNone) {
   }
   EXPECT_EQ(wb.history.undoCount(), 1u);
   EXPECT_EQ(wb.history.undoName(), "outer");
+  {
+    // A drag under way is not taken back halfway.
+    const DesignEditScope dragging(wb);
+    capture.clear();
+    EXPECT_FALSE(undoDesignEdit(wb));
+    EXPECT_EQ(capture.err(), "cannot undo while an edit is still going on\n");
+  }
   { const DesignEditScope nothing(wb, "nothing"); }
   // Selecting or switching a pointer tool is no edit.
   {
