@@ -44,7 +44,8 @@ int runApplication(QApplication& application) {
                    [&consoleWindow] { consoleWindow.closeWithApplication(); });
 
   Workbench& workbench = createWorkbench();
-  seedRandomEngineFromClock();
+  const unsigned seed = seedRandomEngineFromClock();
+  console().outf("random seed %u (corvane-cli --seed=%u draws the same numbers)\n", seed, seed);
 
   PlatformDialogs dialogs;
   int status = 0;

@@ -95,7 +95,6 @@ class CMainFrame : public QMainWindow {
   // runCommand without taking a loaded or saved file as the open project.
   bool executeCommand(const Command& command, const QString& file);
   void runWindowCommand(const QString& name);
-  void notAvailableYet(const QString& name);
   void captureScreen();
   void rotateCamera();
   void rerenderForTexture();

@@ -98,12 +98,6 @@ bool CMainFrame::loadProjectFile(const QString& path) {
 
 void CMainFrame::redrawView() { view_->update(); }
 
-void CMainFrame::notAvailableYet(const QString& name) {
-  const QString message = name + ": not available yet";
-  statusBar()->showMessage(message);
-  console().outf("%s\n", message.toUtf8().constData());
-}
-
 void CMainFrame::runWindowCommand(const QString& name) {
   if (name == "CaptureScreen") {
     captureScreen();

@@ -59,9 +59,6 @@ QAction* CMainFrame::makeAction(QMenu& menu, const MenuEntry& entry) {
     case MenuEntryKind::Window:
       connect(action, &QAction::triggered, this, [this, name] { runWindowCommand(name); });
       break;
-    case MenuEntryKind::NotYet:
-      connect(action, &QAction::triggered, this, [this, name] { notAvailableYet(name); });
-      break;
     case MenuEntryKind::Disabled:
       action->setEnabled(false);
       break;

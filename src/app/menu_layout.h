@@ -11,7 +11,6 @@ enum class MenuEntryKind {
   Core,         // a command of the command table, by name
   Window,       // a command of the window (view, camera, tool bar, About, Save, Exit)
   History,      // undo or redo, named by the step they take
-  NotYet,       // present, says "not available yet"
   Disabled,     // shown greyed, does nothing
   RecentFiles,  // the recent-file list (a greyed placeholder while it is empty)
 };

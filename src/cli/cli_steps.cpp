@@ -20,6 +20,7 @@
 #include "numerics/console.h"
 #include "history/design_edits.h"
 #include "numerics/guarded_work.h"
+#include "numerics/random.h"
 #include "numerics/staged_file.h"
 #include "numerics/text_input.h"
 #include "offscreen/offscreen_snapshot.h"
@@ -70,7 +71,8 @@ struct OptionInfo {
 };
 constexpr OptionInfo kOptions[] = {{"set", true},       {"summary", false}, {"field-svg", true}, {"lic", true},
                                    {"curvature", true}, {"snapshot", true}, {"script", true},    {"help", false},
-                                   {"quiet", false},    {"verbose", false}, {"dumps", true}};
+                                   {"quiet", false},    {"verbose", false}, {"dumps", true},
+                                   {"seed", true}};
 
 // Every option and design step, as written: "--name".
 std::vector<std::string> optionNames() {
@@ -155,6 +157,9 @@ const char* generalHelp() {
          "  --script FILE      run the steps written in FILE, one per line\n"
          "  undo, redo         take the last design edit (a command, a design step, --set) back, or\n"
          "                     forward again; the last 100 edits are kept\n"
+         "  --seed N           reseed the random numbers (LIC noise, random streamline seeds) with N;\n"
+         "                     every run starts from the same seed, the window from the clock and\n"
+         "                     prints it\n"
          "Options:\n"
          "  -q, --quiet        print only errors, warnings and what --summary prints\n"
          "  --verbose          also print the time each step took\n"
@@ -468,6 +473,12 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
         std::string file;
         if (!parseSnapshotValue(value, file, step.width, step.height)) return false;
         step.file = resolve(startDir, file);
+      } else if (name == "seed") {
+        long long seed = 0;
+        if (!parseWholeNumber(value, 0, 4294967295LL, seed))
+          return usageError("--seed needs a whole number from 0 to 4294967295, not \"" + value + "\"");
+        step.kind = CliStep::Kind::Seed;
+        step.seed = static_cast<unsigned>(seed);
       } else if (name == "dumps") {
         if (value.empty()) return usageError("--dumps needs a folder");
         if (!parseDumpFolder(resolve(startDir, value), plan)) return false;
@@ -506,6 +517,9 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
     }
     case CliStep::Kind::Command:
       return runDesignCommand(workbench, *step.command, step.file);
+    case CliStep::Kind::Seed:
+      seedRandomEngine(step.seed);
+      return true;
     case CliStep::Kind::Undo:
       return undoDesignEdit(workbench);
     case CliStep::Kind::Redo:

@@ -11,6 +11,7 @@
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
 //   undo, redo          take the last design edit back, or forward again
+//   --seed N            reseed the random generator (the LIC noise, random streamline seeds)
 //   --help [TOPIC]      list the commands and every parameter with its default, or explain one
 //   -q, --quiet         keep errors and the summary, drop the algorithms' progress messages
 //   --verbose           also print the time each step took
@@ -27,7 +28,7 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design, Undo, Redo };
+  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design, Undo, Redo, Seed };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages
@@ -36,6 +37,7 @@ struct CliStep {
   const Command* command = nullptr;
   CliDesignStep design;
   int width = 1200, height = 600;  // of a snapshot
+  unsigned seed = 0;               // of --seed
   std::string file;                // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
 

@@ -18,10 +18,7 @@ bool writeLicImage(Workbench& workbench, const std::string& pngPath) {
   const std::string textPath = (std::filesystem::path(pngPath).parent_path() / kFieldLicFile).string();
   if (!computeFieldLic(patch, textPath)) return false;
   const std::vector<unsigned char> grey = licGreyRows(patch.lic);
-  RgbImage image{FieldLic::kSize, FieldLic::kSize, {}};
-  image.pixels.reserve(grey.size() * 3);
-  for (unsigned char value : grey) image.pixels.insert(image.pixels.end(), 3, value);
-  return writePng(image, pngPath);
+  return writeGreyPng(FieldLic::kSize, FieldLic::kSize, grey, pngPath);
 }
 
 }  // namespace corvane

@@ -115,7 +115,7 @@ std::vector<Command> buildCommands() {
   commands.push_back({"createBaseGrid", "Test", 32823, CommandFile::Save,
                       "BaseGeo Files (*.base)|*.base|All Files (*.*)|*.*||",
                       "write the sample cylinder base grid (61 x 101 points)",
-                      [](Workbench&, const std::string& file) { return createBaseGrid(file); }});
+                      [](Workbench&, const std::string& file) { return makeParentFolders(file) && createBaseGrid(file); }});
   commands.push_back({"loadRelaxGridize", "Test", 32825, CommandFile::Open,
                       "obj Files (*.obj)|*.obj|All Files (*.*)|*.*||",
                       "relax a textured OBJ toward its flat layout and write its base grid to FILE.base",

@@ -9,11 +9,15 @@ std::mt19937& randomEngine() {
   return engine;
 }
 
-void seedRandomEngineFromClock() {
+unsigned seedRandomEngineFromClock() {
   std::mt19937& engine = randomEngine();
   engine.seed(std::mt19937::default_seed);
-  engine.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
+  const auto seed = static_cast<std::mt19937::result_type>(std::time(nullptr));
+  engine.seed(seed);
+  return static_cast<unsigned>(seed);
 }
+
+void seedRandomEngine(unsigned seed) { randomEngine().seed(seed); }
 
 double uniformRandom() {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);

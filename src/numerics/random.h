@@ -9,8 +9,12 @@ namespace corvane {
 
 std::mt19937& randomEngine();
 
-// Seeds the engine with the standard seed 5489, then reseeds it with the current time in seconds.
-void seedRandomEngineFromClock();
+// Seeds the engine with the standard seed 5489, then reseeds it with the current time in seconds;
+// returns that seed, so that a run can be repeated (seedRandomEngine).
+unsigned seedRandomEngineFromClock();
+
+// Reseeds the engine with `seed`.
+void seedRandomEngine(unsigned seed);
 
 // A uniform number in [0, 1) from the engine.
 double uniformRandom();

@@ -104,8 +104,6 @@ void AppWindowTest::everyMenuCommandRunsOnAnEmptyScene() {
     w.dialogs.answers = {QString::fromStdString((w.dir / (std::string(entry.name) + ".out")).string())};
     w.frame.statusBar()->clearMessage();
     w.trigger(entry.group, entry.name);
-    if (entry.kind == MenuEntryKind::NotYet)
-      QVERIFY2(w.frame.statusBar()->currentMessage().contains("not available yet"), entry.name);
   }
   QCOMPARE(w.dialogs.aboutBoxes, 1);
   QVERIFY(w.frame.toolBar().isHidden());

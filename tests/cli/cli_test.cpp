@@ -225,11 +225,38 @@ TEST(Cli, EndlessAndHugeInputsAreRefusedWithAMessage) {
   for (const Refusal& c : cases) expectRefusal(c);
 }
 
-TEST(Cli, ExportMakesTheFoldersItNeeds) {
+TEST(Cli, WritersMakeTheFoldersTheyNeed) {
   ScratchDir dir;
-  const CliRun run = runCli(dir.path(), {"--patch=0,0 4,0 4,4 0,4", "Export2Obj=new/folder/bag.obj"});
+  const CliRun run = runCli(dir.path(), {"--patch=0,0 4,0 4,4 0,4", "Export2Obj=new/folder/bag.obj",
+                                         "createBaseGrid=grids/cylinder/base.base"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(dir / "new" / "folder" / "bag.obj"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "grids" / "cylinder" / "base.base"));
+}
+
+// Every run draws the same random numbers unless --seed says otherwise, so a LIC image repeats.
+TEST(Cli, SeedChoosesTheRandomNumbers) {
+  ScratchDir dir;
+  const auto licText = [&](const std::vector<std::string>& seed, const std::string& folder) {
+    std::vector<std::string> args = seed;
+    args.insert(args.end(), {kExample, "--lic", folder + "/lic.png"});
+    const CliRun run = runCli(dir.path(), args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return readFile(dir / folder / "FieldLIC.txt");
+  };
+  const std::string plain = licText({}, "a"), again = licText({}, "b");
+  const std::string seven = licText({"--seed=7"}, "c"), sevenAgain = licText({"--seed", "7"}, "d");
+  const std::string eight = licText({"--seed=8"}, "e");
+  EXPECT_FALSE(plain.empty());
+  EXPECT_EQ(plain, again);
+  EXPECT_EQ(seven, sevenAgain);
+  EXPECT_NE(seven, eight);
+  EXPECT_NE(seven, plain);
+  for (const std::string bad : {"--seed=x", "--seed=-1", "--seed=4294967296"}) {
+    const CliRun run = runCli(dir.path(), {bad, kExample});
+    EXPECT_EQ(run.status, 2) << bad;
+    EXPECT_NE(run.err.find("--seed needs a whole number from 0 to 4294967295"), std::string::npos) << run.err;
+  }
 }
 
 TEST(Cli, SavedCopyOfTheExampleLoadsBackToTheSameScene) {
@@ -417,7 +444,7 @@ TEST(Cli, DumpsGoOnlyIntoTheDumpFolder) {
   }
 }
 
-// The LIC image of the selected patch: a 320 x 320 PNG that ImageMagick reads, and its values as
+// The LIC image of the selected patch: a 320 x 320 grey PNG that ImageMagick reads, and its values as
 // text beside it rather than in the working folder.
 TEST(Cli, LicWritesA320PixelImageWithItsTextBesideIt) {
   ScratchDir dir;
@@ -427,10 +454,11 @@ TEST(Cli, LicWritesA320PixelImageWithItsTextBesideIt) {
   const std::string text = readFile(dir / "out" / "FieldLIC.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 320);
   EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 320 * 320);
-  const std::string command = "identify -format '%w %h %m' " + testing::shellQuote((dir / "out" / "lic.png").string()) +
+  const std::string command = "identify -format '%w %h %m %[colorspace]' " +
+                              testing::shellQuote((dir / "out" / "lic.png").string()) +
                               " > " + testing::shellQuote((dir / "identify.txt").string());
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_EQ(readFile(dir / "identify.txt"), "320 320 PNG");
+  EXPECT_EQ(readFile(dir / "identify.txt"), "320 320 PNG Gray");
 
   const CliRun nothing = runCli(dir.path(), {"--lic=lic.png"});
   EXPECT_EQ(nothing.status, 1);
