@@ -93,11 +93,32 @@ double outlineTriangleEstimate(const Polyline& outline, double reso) {
   return std::abs(2 * loopSignedArea(outline)) / triangleAreaBound(reso);
 }
 
+// A triangle whose area is below this share of reso^2 has collapsed onto a line: two constraints
+// (a fold end and the outline) nearly touch, and the solves would divide by its area.
+constexpr double kLeastTriangleAreaShare = 1e-9;
+
+// False, with a message, when a triangle of the result has (nearly) no area.
+bool everyTriangleHasArea(const TriangulationResult& result, int patch, double reso) {
+  const double least = kLeastTriangleAreaShare * reso * reso;
+  for (const auto& t : result.triangles) {
+    const Vec2 a = result.points[t[0]], b = result.points[t[1]], c = result.points[t[2]];
+    const double area = 0.5 * std::abs((b - a).x() * (c - a).y() - (b - a).y() * (c - a).x());
+    if (area >= least) continue;
+    console().errf(
+        "patch %d would get a triangle of area %.3g at (%g, %g): its outline, holes and folds come too close "
+        "there\n",
+        patch, area, (a.x() + b.x() + c.x()) / 3, (a.y() + b.y() + c.y()) / 3);
+    return false;
+  }
+  return true;
+}
+
 // Triangulates and installs; on failure reports it and leaves the scene's lists consistent.
 int triangulateAndInstall(Scene& scene, int patch, Triangulator& triangulator, const SheetParams& params) {
-  if (!triangulator.compute()) {
-    if (fitsTheTriangleBudget(triangulator.estimatedTriangles(), patch, scene.reso))
-      console().err("Constrained Delaunay triangulation failed!!!\n");
+  const bool computed = triangulator.compute();
+  if (!computed && fitsTheTriangleBudget(triangulator.estimatedTriangles(), patch, scene.reso))
+    console().err("Constrained Delaunay triangulation failed!!!\n");
+  if (!computed || !everyTriangleHasArea(triangulator.result(), patch, scene.reso)) {
     if (patch >= static_cast<int>(scene.meshes.size())) removePatchEntries(scene, patch);
     return 0;
   }

@@ -7,7 +7,9 @@
 #include "model/scene.h"
 #include "model/sewing_border.h"
 #include "model/sketch_selection.h"
+#include "numerics/console.h"
 #include "numerics/polyline_ops.h"
+#include "numerics/region_clip.h"
 #include "sewing/sewing.h"
 #include "sketching/polyline_follow.h"
 
@@ -103,6 +105,46 @@ Polyline* editedPolyline(Scene& scene) {
   return polyline;
 }
 
+// Why the outline and holes cannot bound a patch after an edit, or "" when they can.
+std::string outlineProblem(const std::vector<Polyline>& loops) {
+  if (loops.empty()) return "";
+  if (polylineCrossesItself(loops[0], true)) return "the outline would cross itself";
+  for (size_t h = 1; h < loops.size(); ++h) {
+    if (polylinesMeet(loops[0], true, loops[h], true)) return "the outline would meet a hole";
+    if (!loops[h].empty() && !insideLoop(loops[0], loops[h].front())) return "a hole would lie outside the outline";
+  }
+  return "";
+}
+
+// Cuts every fold of `patch` at its outline and holes, as drawing a fold does: the parts inside
+// stay, each a fold with the stroke's angle and width; a closed fold reaching out is dropped.
+// Returns whether any fold changed.
+bool cutFoldsToOutline(Scene& scene, int patch) {
+  const auto& loops = scene.outlines[patch];
+  std::vector<FoldStroke> kept;
+  bool changed = false;
+  for (size_t i = 0; i < scene.folds[patch].size(); ++i) {
+    const FoldStroke& fold = scene.folds[patch][i];
+    std::vector<ClippedPiece> pieces = strokePartsInRegion(fold.points, fold.closed, loops, scene.reso);
+    const bool whole = pieces.size() == 1 && !pieces[0].startCut && !pieces[0].endCut;
+    if (whole) {
+      kept.push_back(fold);
+      continue;
+    }
+    changed = true;
+    console().errf("fold %zu of patch %d now leaves the patch: %s\n", i, patch,
+                   pieces.empty() ? "dropped" : "cut at the outline");
+    for (ClippedPiece& piece : pieces) {
+      FoldStroke part = fold;
+      part.points = std::move(piece.points);
+      updateFoldNormals(part);
+      kept.push_back(std::move(part));
+    }
+  }
+  if (changed) scene.folds[patch] = std::move(kept);
+  return changed;
+}
+
 }  // namespace
 
 SketchHit pickSketchPoint(Scene& scene, const Vec2& window, const SketchView& view) {
@@ -151,12 +193,29 @@ bool dragSketchPoint(Scene& scene, const Vec2& window, const SketchView& view) {
 bool commitSketchEdit(Scene& scene, const SheetParams& params) {
   if (scene.editIndex == -1 || !hasSelectedPatch(scene)) return false;
   const int patch = scene.selectedPatch;
-  const bool built = buildPatchSheet(scene, patch, params) > 0;
+  // The patch as it was before the drag, should the edit be refused.
+  std::vector<Polyline> loopsBefore = scene.outlines[patch];
+  std::vector<FoldStroke> foldsBefore = scene.folds[patch];
+  if (editedPolyline(scene)) {
+    if (scene.editKind == kOutline) loopsBefore[0] = scene.editPolyline;
+    if (scene.editKind == kStroke) foldsBefore[scene.editIndex].points = scene.editPolyline;
+  }
+  const auto refuse = [&](const std::string& why) {
+    if (!why.empty()) console().errf("sketch edit of patch %d refused: %s\n", patch, why.c_str());
+    scene.outlines[patch] = std::move(loopsBefore);
+    scene.folds[patch] = std::move(foldsBefore);
+    scene.graphPatch = -1;
+    endEdit(scene);
+    return false;
+  };
+  if (const std::string problem = outlineProblem(scene.outlines[patch]); !problem.empty()) return refuse(problem);
+  if (cutFoldsToOutline(scene, patch)) scene.selectedFolds.clear();
+  if (buildPatchSheet(scene, patch, params) <= 0) return refuse("its sheet cannot be built");
   pushFoldParams(patch, scene);
   refreshSewingBoundary(scene);
   optimizeSewing(scene, params, "");  // an edit writes no dumps
   endEdit(scene);
-  return built;
+  return true;
 }
 
 }  // namespace corvane

@@ -29,9 +29,12 @@ SketchHit pickSketchPoint(Scene& scene, const Vec2& window, const SketchView& vi
 bool dragSketchPoint(Scene& scene, const Vec2& window, const SketchView& view);
 
 // Rebuilds the selected patch from its edited sketch (buildPatchSheet), hands it its fold
-// parameters, refreshes the sewing border and runs the sew optimisation, then ends the edit. The
-// caller refolds every patch afterwards. Returns false, changing nothing, without a pick or a
-// selected patch, and when the sheet could not be rebuilt.
+// parameters, refreshes the sewing border and runs the sew optimisation, then ends the edit. Folds
+// the edit leaves partly outside the patch are cut at the outline as drawing cuts them (a closed one
+// reaching out is dropped), each said on the console. The caller refolds every patch afterwards.
+// Returns false without a pick or a selected patch; an edit whose outline would cross itself, meet
+// or lose a hole, or whose sheet cannot be built is refused with the reason, and the patch goes
+// back to how it was before the drag.
 bool commitSketchEdit(Scene& scene, const SheetParams& params);
 
 }  // namespace corvane

@@ -166,7 +166,7 @@ TEST(BaseGeometry, CommandsAreInTheTableWithTheirFileDialogs) {
   }
 }
 
-TEST(BaseGeometry, CreateBaseGridWritesTheSampleAndReportsAFileItCannotCreate) {
+TEST(BaseGeometry, CreateBaseGridWritesTheSampleMakingItsFolderAndReportsAFileItCannotCreate) {
   ScratchDir dir;
   ConsoleCapture capture;
   const Command* command = findCommand("createBaseGrid");
@@ -178,9 +178,14 @@ TEST(BaseGeometry, CreateBaseGridWritesTheSampleAndReportsAFileItCannotCreate) {
   EXPECT_EQ(grid.size(), 61u);
   EXPECT_EQ(grid[0].size(), 101u);
   EXPECT_EQ(capture.all(), "");
-  const std::string missing = (dir / "none" / "c.base").string();
-  EXPECT_FALSE(command->run(wb, missing));
-  EXPECT_EQ(capture.out(), "Failed to save file to : " + missing + " (No such file or directory)\n");
+  // A missing folder is made; one that cannot be (a file stands there) fails with the reason.
+  ASSERT_TRUE(command->run(wb, (dir / "new" / "folder" / "c.base").string()));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new" / "folder" / "c.base"));
+  writeFile(dir / "blocker", "");
+  const std::string blocked = (dir / "blocker" / "c.base").string();
+  capture.clear();
+  EXPECT_FALSE(command->run(wb, blocked));
+  EXPECT_NE(capture.all().find("Failed to save file to : " + blocked), std::string::npos) << capture.all();
 }
 
 // A 6 x 4 grid model rolled half round a cylinder in space, laid out flat by its "vt" lines.

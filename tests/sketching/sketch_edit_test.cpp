@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <numbers>
 
+#include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
+#include "numerics/polyline_ops.h"
 #include "sketching/fold_sketch.h"
+#include "sketching/patch_hole.h"
 #include "sketching/polyline_follow.h"
 #include "sketching/sketch_fixtures.h"
 #include "support/test_support.h"
@@ -225,6 +228,77 @@ TEST_F(SketchEdit, CommitRebuildsThePatchFromTheEditedOutline) {
   EXPECT_FALSE(mesh.meshFoldEdges.empty());
   EXPECT_EQ(scene().sheetPatches[0]->foldAngles.size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A fold from edge to edge of the 4 x 2 rectangle, at x = 2.
+class SketchEditAcrossFold : public testing::RectanglePatchTest {
+ protected:
+  void SetUp() override {
+    RectanglePatchTest::SetUp();
+    wb.sheetParams.currentFoldAngle = std::numbers::pi / 2;
+    wb.sheetParams.currentFoldWidth = 0.3;
+    ASSERT_TRUE(addFoldStroke(toPixels(Polyline{Vec2(2, 0), Vec2(2, 2)}), scene(), false, wb.sheetParams, view));
+  }
+  bool editAndCommit(const Vec2& from, const Vec2& to) {
+    EXPECT_TRUE(pickSketchPoint(scene(), toPixels(from), view).found);
+    EXPECT_TRUE(dragSketchPoint(scene(), toPixels(to), view));
+    return commitSketchEdit(scene(), wb.sheetParams);
+  }
+  double smallestTriangle() const {
+    const CSheetMesh& mesh = *wb.scene->meshes[0];
+    double least = 1e300;
+    for (auto f : mesh.faces()) {
+      std::vector<Vec2> c;
+      for (auto v : mesh.fv_range(f)) c.push_back(mesh.uv(v));
+      least = std::min(least, 0.5 * std::abs((c[1] - c[0]).x() * (c[2] - c[0]).y() - (c[1] - c[0]).y() * (c[2] - c[0]).x()));
+    }
+    return least;
+  }
+  // Every fold point lies in the patch or on its outline.
+  void expectFoldsInside() {
+    for (const FoldStroke& fold : scene().folds[0])
+      EXPECT_TRUE(strokeStaysInRegion(fold.points, fold.closed, scene().outlines[0], 1e-9));
+  }
+};
+
+// Whatever moves the outline or a fold, no fold reaches out of the patch and no triangle collapses.
+TEST_F(SketchEditAcrossFold, FoldsLeftOutsideByAnEditAreCutAtTheOutline) {
+  const struct {
+    const char* name;
+    Vec2 from, to;
+  } edits[] = {
+      {"bottom edge moved up", Vec2(1, 0), Vec2(1, 0.3)},
+      {"corner moved in", Vec2(4, 0), Vec2(3.2, 0.6)},
+      {"fold point dragged past the edge", Vec2(2, 1), Vec2(4.6, 1)},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    clearScene(scene());
+    SetUp();
+    capture.clear();
+    ASSERT_TRUE(editAndCommit(edit.from, edit.to));
+    EXPECT_NE(capture.err().find("cut at the outline"), std::string::npos) << capture.err();
+    expectFoldsInside();
+    EXPECT_GT(smallestTriangle(), 1e-6);
+    EXPECT_EQ(scene().sheetPatches[0]->foldAngles.size(), scene().folds[0].size());
+  }
+}
+
+TEST_F(SketchEditAcrossFold, AnOutlineThatWouldMeetAHoleIsRefusedAndPutBack) {
+  ASSERT_TRUE(addHoleToSelectedPatch({Vec2(0.5, 0.5), Vec2(1, 0.5), Vec2(1, 1.5), Vec2(0.5, 1.5)}, scene(),
+                                     wb.sheetParams, view));
+  const std::vector<Polyline> outline = scene().outlines[0];
+  const std::vector<FoldStroke> folds = scene().folds[0];
+  const size_t vertices = scene().meshes[0]->n_vertices();
+  capture.clear();
+  EXPECT_FALSE(editAndCommit(Vec2(0, 1.1), Vec2(0.75, 1.1)));  // the left edge through the hole
+  EXPECT_NE(capture.err().find("sketch edit of patch 0 refused: the outline would meet a hole"), std::string::npos)
+      << capture.err();
+  EXPECT_EQ(scene().outlines[0], outline);
+  ASSERT_EQ(scene().folds[0].size(), folds.size());
+  EXPECT_EQ(scene().folds[0][0].points, folds[0].points);
+  EXPECT_EQ(scene().meshes[0]->n_vertices(), vertices);
+  EXPECT_EQ(scene().editIndex, -1);
 }
 
 }  // namespace
