@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "design_scene.h"
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "fold/sheet_patch.h"
-#include "fold/streamlines.h"
+#include "analysis/streamlines.h"
 #include "mesh/sheet_mesh.h"
 #include "params/render_options.h"
 #include "silent_console.h"

@@ -36,7 +36,7 @@
 #include "../tests/mesh/sheet_fixtures.h"
 #include "mesh/gauss_curvature.h"
 #include "mesh/local_surface_fit.h"
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "mesh/point_list_kd_tree.h"
 #include "mesh/sheet_curvature.h"
 #include "mesh/sheet_mesh.h"

@@ -3,7 +3,7 @@
 #include <QOpenGLFramebufferObject>
 
 #include "app/pfm_file.h"
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
 #include "view/render_analysis.h"

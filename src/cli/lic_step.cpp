@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "fold/sheet_patch.h"
 #include "model/sketch_selection.h"
 #include "model/workbench.h"

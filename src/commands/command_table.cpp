@@ -15,7 +15,7 @@
 #include "fold/foldlet_test_command.h"
 #include "fold/shape_matching.h"
 #include "fold/sheet_patch.h"
-#include "fold/streamlines.h"
+#include "analysis/streamlines.h"
 #include "meshing/fold_refresh.h"
 #include "meshing/patch_sheet.h"
 #include "model/sketch_selection.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "mesh/boundary_points_file.h"
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "numerics/staged_file.h"

@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
-#include "fold/field_lic.h"
+#include "fold/field_lic_image.h"
 #include "fold/fold_meetings.h"
 #include "fold/fold_profile.h"
 #include "fold/foldlet_sum.h"
-#include "fold/streamlines.h"
+#include "fold/streamline.h"
 #include "numerics/lbfgs_minimizer.h"
 #include "numerics/linear_solver.h"
 #include "numerics/normal_matrix_builder.h"

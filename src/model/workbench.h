@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "mesh/sheet_mesh.h"
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 #include "model/design_history.h"
 #include "model/scene.h"
 #include "params/render_options.h"

@@ -1,6 +1,6 @@
 #include "offscreen/offscreen_snapshot.h"
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
 #include "numerics/console.h"

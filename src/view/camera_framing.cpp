@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "mesh/point_cloud.h"
-#include "mesh/thick_fold.h"
+#include "analysis/point_cloud.h"
+#include "thickfold/thick_fold.h"
 #include "model/workbench.h"
 #include "view/design_view.h"
 #include "view/render_analysis.h"

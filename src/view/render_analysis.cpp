@@ -7,7 +7,7 @@
 #include <numbers>
 #include <utility>
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"

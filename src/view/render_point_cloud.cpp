@@ -1,7 +1,7 @@
 // The point cloud in the 3-D half: its points, the values of a coloured cloud as small spheres, and
 // the principal directions of its curvature analysis.
 
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
 #include "view/render_parts.h"

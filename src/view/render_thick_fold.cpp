@@ -4,7 +4,7 @@
 #include <array>
 #include <numbers>
 
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
 #include "view/render_parts.h"

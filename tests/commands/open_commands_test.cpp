@@ -13,7 +13,7 @@
 
 #include "commands/command_table.h"
 #include "mesh/base_fixtures.h"
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
 #include "support/progress_sinks.h"

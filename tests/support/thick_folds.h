@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 
 namespace corvane::testing {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <numbers>
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "fold/sheet_patch.h"
 #include "model/workbench.h"
 #include "params/render_options.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "params/render_options.h"
 #include "support/sampled_surfaces.h"
 #include "support/test_support.h"

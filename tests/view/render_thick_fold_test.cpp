@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 #include "model/workbench.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"

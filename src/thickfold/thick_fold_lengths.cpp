@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 #include "numerics/console.h"
 #include "numerics/linear_solver.h"
 #include "numerics/sparse_conversion.h"

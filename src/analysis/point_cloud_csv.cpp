@@ -1,6 +1,6 @@
 // The curvature table of an analysed point cloud.
 
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "numerics/console.h"
 #include "numerics/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "fold/streamlines.h"
+#include "analysis/streamlines.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "fold/field_rk4.h"
-#include "fold/field_sampling.h"
+#include "analysis/field_rk4.h"
+#include "analysis/field_sampling.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/random.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 #include "numerics/console.h"
 #include "numerics/random.h"
 

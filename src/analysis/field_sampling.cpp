@@ -1,4 +1,4 @@
-#include "fold/field_sampling.h"
+#include "analysis/field_sampling.h"
 
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"

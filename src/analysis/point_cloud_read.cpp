@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "mesh/point_cloud.h"
+#include "analysis/point_cloud.h"
 #include "numerics/console.h"
 #include "numerics/text_input.h"
 

@@ -1,10 +1,10 @@
-#include "fold/streamlines.h"
+#include "analysis/streamlines.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "fold/field_sampling.h"
+#include "analysis/field_sampling.h"
 #include "fold/grid_sheet.h"
 #include "params/render_options.h"
 

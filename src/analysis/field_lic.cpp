@@ -1,13 +1,13 @@
 // The LIC image: sample the field per pixel, fill the directions outside the sheet, collect every
 // pixel's filter region along the field, then smear the noise over the regions.
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "fold/field_rk4.h"
-#include "fold/field_sampling.h"
+#include "analysis/field_rk4.h"
+#include "analysis/field_sampling.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/console.h"

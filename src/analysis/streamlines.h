@@ -2,23 +2,12 @@
 // Streamlines of a sheet's fold field, traced in its flat rest state (uv) with fourth-order
 // Runge-Kutta steps of the mesh's edge length from seed vertices, forward and backward.
 
-#include <array>
-#include <vector>
-
-#include "numerics/types.h"
+#include "fold/streamline.h"
 
 namespace corvane {
 
 class SheetPatch;
 struct RenderOptions;
-
-// One traced streamline as parallel lists: a uv polyline and, per point, the face it lies in and
-// its barycentric weights there (corners in circulation order from the face's halfedge).
-struct Streamline {
-  std::vector<Vec2> points;
-  std::vector<int> faces;
-  std::vector<std::array<double, 3>> weights;
-};
 
 // Replaces patch.streamlines with two streamlines per seed, forward then backward. The seeds are
 // `seed ratio` (options.seedRatio, at most half the vertex count) vertices drawn at random from the

@@ -1,4 +1,4 @@
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 
 #include <gtest/gtest.h>
 

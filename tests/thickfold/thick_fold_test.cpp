@@ -1,4 +1,4 @@
-#include "mesh/thick_fold.h"
+#include "thickfold/thick_fold.h"
 
 #include <gtest/gtest.h>
 

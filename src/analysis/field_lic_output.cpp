@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "fold/field_lic.h"
+#include "analysis/field_lic.h"
 #include "numerics/console.h"
 #include "numerics/jet_colormap.h"
 #include "numerics/number_text.h"
