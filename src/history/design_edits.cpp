@@ -46,13 +46,6 @@ bool endDesignEdit(Workbench& workbench, const std::string& name) {
   return workbench.history.endEdit(captureDesign(*workbench.scene, workbench.sheetParams), name);
 }
 
-DesignEditScope::DesignEditScope(Workbench& workbench, std::string name)
-    : workbench_(workbench), name_(std::move(name)) {
-  beginDesignEdit(workbench_);
-}
-
-DesignEditScope::~DesignEditScope() { endDesignEdit(workbench_, name_); }
-
 HeldDesignEdit::HeldDesignEdit(Workbench& workbench, std::string name)
     : workbench_(workbench), name_(std::move(name)) {}
 

@@ -4,6 +4,7 @@
 // restore the design as it was on the other side of a step (history/design_restore.h).
 
 #include <string>
+#include <utility>
 
 namespace corvane {
 
@@ -14,19 +15,6 @@ void beginDesignEdit(Workbench& workbench);
 // Ends it: when the design changed, one undo step named `name` (or, when empty, by what changed:
 // "add fold", "draw outline", "set mesh reso", ...). Returns whether a step was recorded.
 bool endDesignEdit(Workbench& workbench, const std::string& name = "");
-
-// An edit for the length of a scope.
-class DesignEditScope {
- public:
-  explicit DesignEditScope(Workbench& workbench, std::string name = "");
-  ~DesignEditScope();
-  DesignEditScope(const DesignEditScope&) = delete;
-  DesignEditScope& operator=(const DesignEditScope&) = delete;
-
- private:
-  Workbench& workbench_;
-  std::string name_;
-};
 
 // An edit that its owner opens and closes at moments of its own (a press, a release), one at a time;
 // it ends at the latest with its owner.
@@ -45,6 +33,17 @@ class HeldDesignEdit {
   Workbench& workbench_;
   std::string name_;
   bool open_ = false;
+};
+
+// An edit for the length of a scope.
+class DesignEditScope {
+ public:
+  explicit DesignEditScope(Workbench& workbench, std::string name = "") : edit_(workbench, std::move(name)) {
+    edit_.open();
+  }
+
+ private:
+  HeldDesignEdit edit_;
 };
 
 // Takes the last step back (redo: forward again), rebuilds what it changed and prints "undone: NAME"
