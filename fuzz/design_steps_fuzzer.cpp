@@ -9,6 +9,7 @@
 
 #include "cli/cli_steps.h"
 #include "fuzz_support.h"
+#include "model/scene.h"
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "params/param_table.h"
@@ -19,8 +20,19 @@ using namespace corvane;
 
 constexpr int kMostSteps = 6;
 
-// Whether the meshing a patch or fold step starts stays small (or is refused outright).
-bool boundedWork(const CliDesignStep& step, double reso) {
+// Whether the meshing a patch, fold or sketch-edit step starts stays small (or is refused
+// outright). An edited outline lies within the box of the selected patch's loops and the point
+// dragged to.
+bool boundedWork(const CliDesignStep& step, const Workbench& workbench) {
+  const double reso = workbench.sheetParams.meshReso;
+  if (step.kind == CliDesignStep::Kind::EditSketch) {
+    const Scene& scene = *workbench.scene;
+    Polyline reach = {step.points[1]};
+    if (scene.selectedPatch >= 0 && scene.selectedPatch < static_cast<int>(scene.outlines.size()))
+      for (const Polyline& loop : scene.outlines[scene.selectedPatch])
+        reach.insert(reach.end(), loop.begin(), loop.end());
+    return fuzz::meshWorkBounded(reach, reso);
+  }
   if (step.kind != CliDesignStep::Kind::Patch && step.kind != CliDesignStep::Kind::Fold &&
       step.kind != CliDesignStep::Kind::Hole)
     return true;
@@ -47,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     if (step.kind != CliStep::Kind::Design) continue;
-    if (ran++ == kMostSteps || !boundedWork(step.design, workbench.sheetParams.meshReso)) break;
+    if (ran++ == kMostSteps || !boundedWork(step.design, workbench)) break;
     if (!runDesignStep(workbench, step.design)) break;  // the command line stops here too
     requireFiniteMeshes(*workbench.scene);
   }

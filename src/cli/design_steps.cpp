@@ -4,6 +4,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "meshing/fold_refresh.h"
 #include "meshing/patch_sheet.h"
@@ -22,6 +23,8 @@
 #include "sketching/fold_slider_drag.h"
 #include "sketching/fold_snap.h"
 #include "sketching/patch_hole.h"
+#include "sketching/sketch_edit.h"
+#include "thickfold/thick_fold.h"
 
 namespace corvane {
 namespace {
@@ -170,6 +173,95 @@ bool dragFoldSlider(Workbench& workbench, const CliDesignStep& step) {
   return drag.release(step.values.back());
 }
 
+// As the edit mode does: a press on what lies at `from`, a drag to `to`, the release.
+bool editSketch(Workbench& workbench, const Vec2& from, const Vec2& to) {
+  Scene& scene = *workbench.scene;
+  if (!requireSelectedPatch(scene)) return false;
+  if (!pickSketchPoint(scene, from, kDesignSpace).found) {
+    console().errf("no outline or fold point of patch %d within %g of (%g, %g)\n", scene.selectedPatch, scene.reso / 2,
+                   from.x(), from.y());
+    return false;
+  }
+  if (!dragSketchPoint(scene, to, kDesignSpace) || !commitSketchEdit(scene, workbench.sheetParams)) return false;
+  return deformEveryPatch(scene, workbench.sheetParams);
+}
+
+// The folds under the points become the selection, each found as a right-drag over the point
+// finds it; a point with no fold within the patch's mesh reso fails the step.
+bool selectFoldsAt(Workbench& workbench, const Polyline& points) {
+  Scene& scene = *workbench.scene;
+  if (!requireSelectedPatch(scene)) return false;
+  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
+  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
+  SheetParams params = workbench.sheetParams;
+  params.multiSelect = 0;
+  std::vector<int> folds;
+  for (const Vec2& point : points) {
+    const Vec2 half(reach, reach);
+    if (!selectFoldsInRect(scene, point - half, point + half, params, kDesignSpace)) {
+      console().errf("no fold of patch %d within %g of (%g, %g)\n", scene.selectedPatch, reach, point.x(), point.y());
+      return false;
+    }
+    if (std::find(folds.begin(), folds.end(), scene.selectedFolds.front()) == folds.end())
+      folds.push_back(scene.selectedFolds.front());
+  }
+  scene.selectedFolds = folds;
+  copyFoldSelectionToSheet(scene);
+  return true;
+}
+
+// As the parameter pick does: the fold's angle and width become those of the next folds drawn.
+bool pickFold(Workbench& workbench, const Vec2& at) {
+  SheetParams& params = workbench.sheetParams;
+  if (!selectFoldsAt(workbench, {at}) ||
+      !getSelectedFoldParams(*workbench.scene, params.currentFoldAngle, params.currentFoldWidth))
+    return false;
+  console().outf("picked fold %d: angle %g degrees, width %g\n", workbench.scene->selectedFolds.front(),
+                 params.currentFoldAngle * 180 / std::numbers::pi, params.currentFoldWidth);
+  return true;
+}
+
+// As the parameter brush does: the folds take the current angle and width.
+bool brushFolds(Workbench& workbench, const Polyline& points) {
+  const SheetParams& params = workbench.sheetParams;
+  return selectFoldsAt(workbench, points) &&
+         setSelectedFoldParams(params, params.currentFoldAngle * 180 / std::numbers::pi, params.currentFoldWidth,
+                               *workbench.scene);
+}
+
+// As Up and Down do on a selected layer of the thick fold.
+bool moveLayer(Workbench& workbench, int level, bool up) {
+  if (!workbench.thickFold || workbench.thickFold->segmentCount() == 0) {
+    console().err("there is no thick fold yet: \"random\" makes one\n");
+    return false;
+  }
+  ThickFold& thickFold = workbench.ensureThickFold();
+  if (!thickFold.selectLevel(level)) {
+    console().errf("there is no layer %d: the thick fold has layers 0 to %d\n", level, thickFold.segmentCount() - 1);
+    return false;
+  }
+  return thickFold.moveSelection(up);
+}
+
+// As a click on a vertex does while "seed ratio" is 0: the vertices seed "generateStreamLine".
+bool seedStreamlines(Scene& scene, const Polyline& points) {
+  if (!requireSelectedPatch(scene)) return false;
+  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
+  SheetPatch* patch = scene.sheetPatches[scene.selectedPatch].get();
+  if (!patch) return false;
+  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
+  for (const Vec2& point : points) {
+    const int vertex = vertexNear(mesh, point, reach);
+    if (vertex < 0) {
+      console().errf("no vertex of patch %d within %g of (%g, %g)\n", scene.selectedPatch, reach, point.x(), point.y());
+      return false;
+    }
+    console().outf("add vt %d\n", vertex);
+    patch->pickedSeeds.push_back(vertex);
+  }
+  return true;
+}
+
 bool selectPatch(Scene& scene, int patch) {
   if (patch < 0 || patch >= static_cast<int>(scene.meshes.size()) || !scene.meshes[patch]) {
     console().errf("there is no patch %d\n", patch);
@@ -184,8 +276,9 @@ bool selectPatch(Scene& scene, int patch) {
 }  // namespace
 
 const std::vector<std::string>& designStepNames() {
-  static const std::vector<std::string> names = {"patch", "hole", "fold",       "select-patch", "select-folds",
-                                                 "seam",  "sew",  "fold-angle", "fold-width"};
+  static const std::vector<std::string> names = {
+      "patch",      "hole",        "fold",      "select-patch", "select-folds",    "seam",      "sew", "fold-angle",
+      "fold-width", "edit-sketch", "pick-fold", "brush-folds",  "seed-streamline", "move-layer"};
   return names;
 }
 
@@ -267,6 +360,37 @@ bool parseDesignStep(const std::string& name, const std::string& value, CliDesig
     if (step.values.empty()) return why = "--" + name + " needs at least one value", false;
     return true;
   }
+  if (name == "edit-sketch") {
+    step.kind = CliDesignStep::Kind::EditSketch;
+    std::string points = value;
+    std::replace(points.begin(), points.end(), ':', ' ');
+    if (!parsePoints(tokens(points), 0, step.points, why)) return false;
+    if (step.points.size() != 2 || value.find(':') == std::string::npos)
+      return why = "--edit-sketch needs a point and where it goes: X,Y:X2,Y2", false;
+    return true;
+  }
+  if (name == "pick-fold" || name == "brush-folds" || name == "seed-streamline") {
+    step.kind = name == "pick-fold"     ? CliDesignStep::Kind::PickFold
+                : name == "brush-folds" ? CliDesignStep::Kind::BrushFolds
+                                        : CliDesignStep::Kind::SeedStreamline;
+    if (!parsePoints(words, 0, step.points, why)) return false;
+    if (step.points.empty() || (name == "pick-fold" && step.points.size() != 1))
+      return why = "--" + name + (name == "pick-fold" ? " needs one point X,Y" : " needs points X,Y [X,Y ...]"), false;
+    return true;
+  }
+  if (name == "move-layer") {
+    step.kind = CliDesignStep::Kind::MoveLayer;
+    const size_t comma = value.find(',');
+    std::string direction = comma == std::string::npos ? "" : value.substr(comma + 1);
+    std::transform(direction.begin(), direction.end(), direction.begin(), ::toupper);
+    int level = 0;
+    if (comma == std::string::npos || !parseInteger(value.substr(0, comma), level) ||
+        (direction != "UP" && direction != "DOWN"))
+      return why = "--move-layer needs a layer and a direction: K,UP or K,DOWN", false;
+    step.numbers = {level};
+    step.up = direction == "UP";
+    return true;
+  }
   why = "unknown design step \"--" + name + "\"";
   return false;
 }
@@ -300,6 +424,16 @@ bool runDesignStep(Workbench& workbench, const CliDesignStep& step) {
     case CliDesignStep::Kind::FoldAngle:
     case CliDesignStep::Kind::FoldWidth:
       return dragFoldSlider(workbench, step);
+    case CliDesignStep::Kind::EditSketch:
+      return editSketch(workbench, step.points[0], step.points[1]);
+    case CliDesignStep::Kind::PickFold:
+      return pickFold(workbench, step.points[0]);
+    case CliDesignStep::Kind::BrushFolds:
+      return brushFolds(workbench, step.points);
+    case CliDesignStep::Kind::MoveLayer:
+      return moveLayer(workbench, step.numbers[0], step.up);
+    case CliDesignStep::Kind::SeedStreamline:
+      return seedStreamlines(scene, step.points);
   }
   return false;
 }
@@ -324,6 +458,17 @@ const char* designStepsHelp() {
          "  --fold-angle=DEG[,DEG...]                  drag the angle slider of the selected folds through\n"
          "                                             these angles (degrees); the last value is the release\n"
          "  --fold-width=W[,W...]                      the same with the width slider (fold-width factors)\n"
+         "  --edit-sketch=X,Y:X2,Y2                    drag the outline point or segment, or the fold point\n"
+         "                                             or fold, at X,Y (within half the mesh reso) to X2,Y2\n"
+         "                                             and rebuild the patch, as the edit mode (P) does\n"
+         "  --pick-fold=X,Y                            the fold at X,Y lends its angle and width to the next\n"
+         "                                             folds drawn (pickParam)\n"
+         "  --brush-folds=X,Y [X,Y ...]                the folds at these points take the current angle and\n"
+         "                                             width (paramBrush; --pick-fold or --set chooses them)\n"
+         "  --seed-streamline=X,Y [X,Y ...]            the vertices nearest these points seed the next\n"
+         "                                             \"generateStreamLine\" while \"seed ratio\" is 0\n"
+         "  --move-layer=K,UP|DOWN                     move layer K of the thick fold (after \"random\") up or\n"
+         "                                             down past the nearest block that keeps the stack valid\n"
          "  --script FILE                              run the steps of FILE, one per line (# comments)\n";
 }
 

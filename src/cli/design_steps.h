@@ -16,6 +16,12 @@
 //   --fold-angle=DEG[,DEG...]               drag the angle slider of the selected folds through
 //                                           these angles (degrees); the last is the release
 //   --fold-width=W[,W...]                   the same with the width slider (fold-width factors)
+//   --edit-sketch=X,Y:X2,Y2                 drag the outline or fold point or segment at (X,Y) to
+//                                           (X2,Y2) and rebuild the patch, as the edit mode does
+//   --pick-fold=X,Y                         the fold at (X,Y) lends its angle and width to new folds
+//   --brush-folds=X,Y [X,Y ...]             the folds at these points take the current angle and width
+//   --move-layer=K,UP|DOWN                  move layer K of the thick fold up or down the stack
+//   --seed-streamline=X,Y [X,Y ...]         the vertices nearest these points seed the next streamlines
 
 #include <string>
 #include <vector>
@@ -34,15 +40,31 @@ struct VertexRef {
 };
 
 struct CliDesignStep {
-  enum class Kind { Patch, Hole, Fold, SelectPatch, SelectFolds, Seam, Sew, FoldAngle, FoldWidth };
+  enum class Kind {
+    Patch,
+    Hole,
+    Fold,
+    SelectPatch,
+    SelectFolds,
+    Seam,
+    Sew,
+    FoldAngle,
+    FoldWidth,
+    EditSketch,
+    PickFold,
+    BrushFolds,
+    MoveLayer,
+    SeedStreamline
+  };
   Kind kind = Kind::Patch;
   Polyline points;
   double angleDegrees = 0;
   double width = 0;
   bool closed = false;
-  std::vector<int> numbers;         // patch index; the two FORWARD flags of a seam
+  std::vector<int> numbers;         // patch index; the two FORWARD flags of a seam; the layer to move
   std::vector<VertexRef> vertices;  // seam (startA, endA, startB, endB); sewn vertices
   std::vector<double> values;       // slider positions of a fold-angle or fold-width drag
+  bool up = false;                  // the direction of a layer move
 };
 
 // The design steps' names, without "--".

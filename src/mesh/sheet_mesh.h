@@ -251,4 +251,7 @@ bool exportSheetsToObj(const std::vector<const CSheetMesh*>& meshes, const std::
 // The border vertex of `mesh` whose uv lies nearest `uv`, no farther than `reach`; -1 when none does.
 int borderVertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach);
 
+// The same over every vertex, inside or on the border.
+int vertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach);
+
 }  // namespace corvane

@@ -30,15 +30,28 @@ void CSheetMesh::boundaryLoop(std::vector<Vec2>& points, std::vector<int>& posit
   std::reverse(points.begin(), points.end());
 }
 
-int borderVertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach) {
+namespace {
+
+template <class Accept>
+int nearestVertexWhere(const CSheetMesh& mesh, const Vec2& uv, double reach, Accept accept) {
   int best = -1;
   double bestDistance = reach;
   for (OpenMesh::VertexHandle v : mesh.vertices()) {
-    if (!mesh.is_boundary(v)) continue;
+    if (!accept(v)) continue;
     const double distance = (mesh.uv(v) - uv).norm();
     if (distance <= bestDistance) best = v.idx(), bestDistance = distance;
   }
   return best;
+}
+
+}  // namespace
+
+int borderVertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach) {
+  return nearestVertexWhere(mesh, uv, reach, [&](OpenMesh::VertexHandle v) { return mesh.is_boundary(v); });
+}
+
+int vertexNear(const CSheetMesh& mesh, const Vec2& uv, double reach) {
+  return nearestVertexWhere(mesh, uv, reach, [](OpenMesh::VertexHandle) { return true; });
 }
 
 }  // namespace corvane

@@ -1,6 +1,8 @@
 #include "model/design_snapshot.h"
 
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "model/scene.h"
 #include "params/param_table.h"
@@ -63,14 +65,20 @@ std::string describePatchChange(const PatchRecord& before, const PatchRecord& af
   return "change anisotropy";
 }
 
+// The first parameter changed, by its label; the angle and width of new folds together, as picking
+// them from a fold sets them, as "pick fold parameters".
 std::string describeParamChange(const SheetParams& before, const SheetParams& after) {
+  std::vector<std::string> labels;
   for (const ParamInfo& row : paramTable()) {
     bool differs = false;
     if (const auto* d = std::get_if<double SheetParams::*>(&row.field)) differs = before.**d != after.**d;
     if (const auto* i = std::get_if<int SheetParams::*>(&row.field)) differs = before.**i != after.**i;
-    if (differs) return std::string("set ") + row.label;
+    if (differs) labels.push_back(row.label);
   }
-  return "change parameters";
+  if (labels.empty()) return "change parameters";
+  const bool foldParams = before.currentFoldAngle != after.currentFoldAngle &&
+                          before.currentFoldWidth != after.currentFoldWidth;
+  return labels.size() == 2 && foldParams ? "pick fold parameters" : "set " + labels.front();
 }
 
 size_t polylineBytes(const Polyline& line) { return line.size() * sizeof(Vec2); }

@@ -74,6 +74,10 @@ class ThickFold {
   // selection when y is outside the stack. Returns whether a level is selected.
   bool selectLevelAt(double y);
 
+  // Selects stack level `level` alone; false, with the selection cleared, when the stack has no
+  // such level.
+  bool selectLevel(int level);
+
   int segmentCount() const { return static_cast<int>(order.size()); }
   bool hasSelection() const { return selStart >= 0 && selCount > 0; }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "thickfold/thick_fold.h"
 #include "numerics/console.h"
 #include "numerics/random.h"
+#include "thickfold/thick_fold.h"
 
 namespace corvane {
 
@@ -134,15 +134,16 @@ bool ThickFold::moveSelection(bool up) {
 }
 
 bool ThickFold::selectLevelAt(double y) {
-  selStart = -1;
-  selCount = 0;
-  const int n = segmentCount();
-  if (n == 0 || !(thickness > 0) || !std::isfinite(y)) return false;
+  if (segmentCount() == 0 || !(thickness > 0) || !std::isfinite(y)) return selectLevel(-1);
   const double level = std::floor(y / thickness) + order[0];
-  if (level < 0 || level >= n) return false;
-  selStart = static_cast<int>(level);
-  selCount = 1;
-  return true;
+  return selectLevel(level >= 0 && level < segmentCount() ? static_cast<int>(level) : -1);
+}
+
+bool ThickFold::selectLevel(int level) {
+  const bool inside = level >= 0 && level < segmentCount();
+  selStart = inside ? level : -1;
+  selCount = inside ? 1 : 0;
+  return inside;
 }
 
 }  // namespace corvane
