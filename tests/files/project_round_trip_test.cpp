@@ -104,6 +104,8 @@ TEST(ProjectRoundTrip, SavingWhatWasReadWritesTheSameFiles) {
     fs::path project;  // empty: the two drawn panels
   } cases[] = {{"tote", examples / "tote" / "tote.xml"},
                {"pouch", examples / "pouch" / "pouch.xml"},
+               {"box", examples / "box" / "box.xml"},
+               {"pleat", examples / "pleat" / "pleat.xml"},
                {"two panels at two resolutions", {}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
