@@ -88,4 +88,25 @@ void generateStreamlines(SheetPatch& patch, const RenderOptions& options) {
   patch.pickedSeeds.clear();
 }
 
+bool streamlineAngles(const CSheetMesh& mesh, const SheetPatch& patch, const Streamline& line,
+                      std::vector<double>& angles) {
+  angles.clear();
+  const int faceCount = static_cast<int>(mesh.n_faces());
+  if (patch.foldAngle.size() != mesh.n_vertices() || line.faces.size() != line.points.size() ||
+      line.weights.size() != line.points.size())
+    return false;
+  angles.reserve(line.points.size());
+  for (size_t k = 0; k < line.points.size(); ++k) {
+    if (line.faces[k] < 0 || line.faces[k] >= faceCount) {
+      angles.clear();
+      return false;
+    }
+    const std::array<int, 3> corners = faceCorners(mesh, line.faces[k]);
+    double angle = 0;
+    for (int corner = 0; corner < 3; ++corner) angle += line.weights[k][corner] * patch.foldAngle[corners[corner]];
+    angles.push_back(angle);
+  }
+  return true;
+}
+
 }  // namespace corvane

@@ -15,10 +15,12 @@
 #include "cli/name_suggestions.h"
 #include "commands/command_table.h"
 #include "files/fold_field_svg.h"
+#include "fold/sheet_patch.h"
+#include "history/design_edits.h"
+#include "model/sketch_selection.h"
 #include "model/workbench.h"
 #include "model/workbench_params.h"
 #include "numerics/console.h"
-#include "history/design_edits.h"
 #include "numerics/guarded_work.h"
 #include "numerics/random.h"
 #include "numerics/staged_file.h"
@@ -69,9 +71,9 @@ struct OptionInfo {
   const char* name;
   bool takesValue;
 };
-constexpr OptionInfo kOptions[] = {{"set", true},       {"summary", false}, {"field-svg", true}, {"lic", true},
-                                   {"curvature", true}, {"snapshot", true}, {"script", true},    {"help", false},
-                                   {"quiet", false},    {"verbose", false}, {"dumps", true},
+constexpr OptionInfo kOptions[] = {{"set", true},   {"summary", false},  {"field-svg", true}, {"streamlines", true},
+                                   {"lic", true},   {"curvature", true}, {"snapshot", true},  {"script", true},
+                                   {"help", false}, {"quiet", false},    {"verbose", false},  {"dumps", true},
                                    {"seed", true}};
 
 // Every option and design step, as written: "--name".
@@ -147,6 +149,9 @@ const char* generalHelp() {
          "                     their angles\n"
          "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
          "                     direction, coloured by its fold angle (jet map)\n"
+         "  --streamlines FILE.svg  write the streamlines generateStreamLine traced on the selected patch:\n"
+         "                     the flat sheet as --field-svg draws it, each streamline as polylines in\n"
+         "                     the colour of its fold angle (jet map)\n"
          "  --lic FILE.png     write the line-integral-convolution image of the selected patch's fold field\n"
          "                     as a 320 x 320 grey PNG, and its values as text to FieldLIC.txt beside it\n"
          "  --curvature FILE.csv  write the principal curvatures and directions of the point cloud loaded\n"
@@ -293,6 +298,18 @@ bool writeFieldSvgs(const Scene& scene, const std::string& prefix) {
       return false;
   }
   return true;
+}
+
+// The selected patch's traced streamlines as an SVG; false when there are none or the file cannot
+// be written.
+bool writeSelectedStreamlines(const Scene& scene, const std::string& file) {
+  if (!requireSelectedPatch(scene)) return false;
+  const SheetPatch& patch = *scene.sheetPatches[scene.selectedPatch];
+  if (patch.streamlines.empty()) {
+    console().err("--streamlines: no streamlines traced on the selected patch: run generateStreamLine first\n");
+    return false;
+  }
+  return makeParentFolders(file) && writeStreamlineSvg(*scene.meshes[scene.selectedPatch], patch, file);
 }
 
 // The curvature table of the workbench's point cloud, analysed first with kNN when it has not been
@@ -464,9 +481,11 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
         step.file = resolve(startDir, value);
-      } else if (name == "lic" || name == "curvature") {
+      } else if (name == "lic" || name == "curvature" || name == "streamlines") {
         if (value.empty()) return usageError("--" + name + " needs a file name");
-        step.kind = name == "lic" ? CliStep::Kind::Lic : CliStep::Kind::Curvature;
+        step.kind = name == "lic"         ? CliStep::Kind::Lic
+                    : name == "curvature" ? CliStep::Kind::Curvature
+                                          : CliStep::Kind::Streamlines;
         step.file = resolve(startDir, value);
       } else if (name == "snapshot") {
         step.kind = CliStep::Kind::Snapshot;
@@ -533,6 +552,8 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
     }
     case CliStep::Kind::FieldSvg:
       return writeFieldSvgs(*workbench.scene, step.file);
+    case CliStep::Kind::Streamlines:
+      return writeSelectedStreamlines(*workbench.scene, step.file);
     case CliStep::Kind::Lic:
       return writeLicImage(workbench, step.file);
     case CliStep::Kind::Curvature:

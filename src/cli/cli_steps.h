@@ -5,6 +5,7 @@
 //   COMMAND[=FILE]      run a command of the command table; FILE is what a dialog would ask for
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
+//   --streamlines FILE.svg  the streamlines traced on the selected patch, over its flat sheet
 //   --lic FILE.png      the LIC image of the selected patch (320 x 320 grey), FieldLIC.txt beside it
 //   --curvature FILE.csv  write the loaded point cloud's principal curvatures and directions
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
@@ -28,7 +29,7 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Lic, Curvature, Snapshot, Design, Undo, Redo, Seed };
+  enum class Kind { Set, Command, Summary, FieldSvg, Streamlines, Lic, Curvature, Snapshot, Design, Undo, Redo, Seed };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages

@@ -1,5 +1,6 @@
 #pragma once
-// A picture of a fold field without the GUI: the flat sheet with one glyph per vertex.
+// Pictures of a fold field without the GUI: the flat sheet with one glyph per vertex, or with the
+// streamlines traced through it. Both pictures of one sheet share their coordinates.
 
 #include <string>
 
@@ -14,5 +15,12 @@ class SheetPatch;
 // finite and "Failed to save file to : <path>" when the file cannot be written, and returns false;
 // a failed write leaves any previous file untouched.
 bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const std::string& path);
+
+// Writes an SVG of the flat sheet, as writeFoldFieldSvg draws it, with the patch's streamlines:
+// one <g> per streamline of two points or more, holding <polyline>s in the jet colour (angle rule)
+// of the fold angle along them, a new polyline where that colour changes. Fails like
+// writeFoldFieldSvg, and with "<path>: not written: no streamline leaves its seed point" when no
+// streamline has two points (none traced, or every one ends at its seed).
+bool writeStreamlineSvg(const CSheetMesh& mesh, const SheetPatch& patch, const std::string& path);
 
 }  // namespace corvane

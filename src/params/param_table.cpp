@@ -143,7 +143,7 @@ std::vector<ParamInfo> buildTable() {
   RENDER("showDistort", showDistort, Bool);
   RENDER("showCollide", showCollide, Bool);
   RENDER("showFoldlet", showFoldlet, Bool);
-  RENDER("showStreamline", showStreamline, Bool);
+  RENDER("showStreamline", showStreamline, Enum, {"off", "image", "lines"});
   RENDER("showFoldletArrow", showFoldletArrow, Bool);
   RENDER("showAngleField", showAngleField, Bool);
   RENDER("showFoldHint", showFoldHint, Bool);

@@ -6,6 +6,13 @@
 
 namespace corvane {
 
+// What showStreamline shows in place of the fold-field glyphs (with showFoldlet).
+enum StreamlineDisplay : int {
+  kStreamlinesOff = 0,   // the glyphs (or the angle field)
+  kStreamlineImage = 1,  // the line-integral-convolution image
+  kStreamlineLines = 2,  // the streamlines generateStreamLine traced, as thin lines
+};
+
 struct RenderOptions {
   int MeshMode = 1;     // FLAT_FILL 0, SMOOTH_FILL 1, WIRE_FRAME 2, SOLID_LINE 3, POINTS 4, NONE 5
   int TextureMode = 0;  // None 0, cloth 1, Paper2 2, leather 3
@@ -31,8 +38,8 @@ struct RenderOptions {
   int showFoldHint = 1;
   int showPSLG = 0;
   int showVFrame = 0;
-  int showStreamline = 0;
-  int seedRatio = 20;  // "seed ratio"
+  int showStreamline = kStreamlinesOff;  // StreamlineDisplay
+  int seedRatio = 20;                    // "seed ratio"
   int UseTextureIn2D = 0;
   int showAngleField = 0;
   int showAnisoRegion = 0;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "analysis/field_lic.h"
+#include "analysis/streamlines.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "model/workbench.h"
@@ -39,6 +40,9 @@ void addSegment(Batch& batch, const Eigen::Vector3f& a, const Eigen::Vector3f& b
 
 bool validVertex(const CSheetMesh& sheet, int v) { return v >= 0 && v < static_cast<int>(sheet.n_vertices()); }
 
+// The colour of the fold field's glyphs and streamlines at a fold angle: 0.9 jet, angle rule.
+Colour foldFieldColour(double angle) { return jetColour(jetIndexForAngle(angle), 0.9f); }
+
 // Fold-field glyphs: a segment along each vertex's fold direction, double-headed with
 // showFoldletArrow, coloured by the vertex's fold angle.
 void drawFoldGlyphs(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
@@ -52,7 +56,7 @@ void drawFoldGlyphs(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& p
     if (!hasFoldDirection(direction)) continue;
     const Vec2 uv = sheet.uv(VH(int(i)));
     const Vec2 n(-d.y(), d.x());
-    const Colour colour = jetColour(jetIndexForAngle(patch.foldAngle[i]), 0.9f);
+    const Colour colour = foldFieldColour(patch.foldAngle[i]);
     const float z = 0.01f;
     addSegment(glyphs, patternPoint(uv - length * d, z), patternPoint(uv + length * d, z), colour);
     if (!options.showFoldletArrow) continue;
@@ -95,6 +99,22 @@ void drawStreamlineImage(Canvas& canvas, const SheetPatch& patch, bool byAngle) 
       image.indices.insert(image.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
     }
   canvas.draw(image);
+}
+
+// The traced streamlines as thin lines over the sheet, each point in the colour of the fold angle
+// there. A streamline of one point, or one traced on another sheet, draws nothing.
+void drawTracedStreamlines(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch) {
+  Batch lines = flatBatch("streamlines", Primitive::Lines);
+  std::vector<double> angles;
+  for (const Streamline& line : patch.streamlines) {
+    if (line.points.size() < 2 || !streamlineAngles(sheet, patch, line, angles)) continue;
+    for (size_t k = 0; k + 1 < line.points.size(); ++k) {
+      lines.positions.insert(lines.positions.end(),
+                             {patternPoint(line.points[k], 0.01f), patternPoint(line.points[k + 1], 0.01f)});
+      lines.colours.insert(lines.colours.end(), {foldFieldColour(angles[k]), foldFieldColour(angles[k + 1])});
+    }
+  }
+  drawIfAny(canvas, lines);
 }
 
 // Every face in the jet colours of its corners' fold angles.
@@ -324,7 +344,7 @@ void drawBorder3d(Canvas& canvas, const CSheetMesh& sheet) {
 
 void prepareStreamlineImages(Workbench& workbench, const std::string& dumpName) {
   const RenderOptions& options = workbench.renderOptions;
-  if (!options.showFoldlet || !options.showStreamline || !workbench.scene) return;
+  if (!options.showFoldlet || options.showStreamline != kStreamlineImage || !workbench.scene) return;
   for (const auto& patch : workbench.scene->sheetPatches) {
     if (!patch || patch->streamlinesValid || !patch->mesh) continue;
     const size_t vertices = patch->mesh->n_vertices();
@@ -336,8 +356,10 @@ void prepareStreamlineImages(Workbench& workbench, const std::string& dumpName) 
 
 void drawPatternExtras(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& patch, const RenderOptions& options) {
   if (options.showFoldlet) {
-    if (options.showStreamline) {
+    if (options.showStreamline == kStreamlineImage) {
       drawStreamlineImage(canvas, patch, options.showVFrame != 0);
+    } else if (options.showStreamline == kStreamlineLines) {
+      drawTracedStreamlines(canvas, sheet, patch);
     } else if (options.showAngleField) {
       drawAngleField(canvas, sheet, patch);
     } else {

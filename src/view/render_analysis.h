@@ -1,9 +1,9 @@
 #pragma once
-// The analysis displays laid over a patch: in the pattern half the fold field (glyphs, angle field
-// or convolution image), a vertex's diffusion stencil, principal directions, sew groups and vertex
-// markers; in the 3-D half fold edges, fold stencils, vertex frames, the seed, principal
-// directions and the border; and the fold-check figure. Each is switched by its render option and
-// draws data other parts own.
+// The analysis displays laid over a patch: in the pattern half the fold field (glyphs, angle field,
+// convolution image or traced streamlines), a vertex's diffusion stencil, principal directions,
+// sew groups and vertex markers; in the 3-D half fold edges, fold stencils, vertex frames, the
+// seed, principal directions and the border; and the fold-check figure. Each is switched by its
+// render option and draws data other parts own.
 
 #include <string>
 
@@ -16,11 +16,12 @@ class SheetPatch;
 class Workbench;
 struct RenderOptions;
 
-// Before a repaint: computes the LIC image of every patch about to show it (showFoldlet and
-// showStreamline on, the image not computed for the current fold field) whose fold field matches
-// its sheet. With a `dumpName` (kFieldLicFile) and the workbench's dump folder set, the image is
-// also written as text to that file in that folder; otherwise nothing is written. Patches without
-// a fold field are left alone, without a message, so that repaints do not repeat one.
+// Before a repaint: computes the LIC image of every patch about to show it (showFoldlet on,
+// showStreamline kStreamlineImage, the image not computed for the current fold field) whose fold
+// field matches its sheet. With a `dumpName` (kFieldLicFile) and the workbench's dump folder set,
+// the image is also written as text to that file in that folder; otherwise nothing is written.
+// Patches without a fold field are left alone, without a message, so that repaints do not repeat
+// one.
 void prepareStreamlineImages(Workbench& workbench, const std::string& dumpName);
 
 // The pattern extras of one patch, after its flat sheet (lighting and depth test off).

@@ -466,6 +466,54 @@ TEST(Cli, LicWritesA320PixelImageWithItsTextBesideIt) {
   EXPECT_FALSE(fs::exists(dir / "lic.png"));
 }
 
+// The streamlines traced through a straight fold at 30° to u, read by Python's XML parser: every
+// polyline step away from the border runs along the fold within 1° (SVG's y grows downwards).
+// Without traced streamlines the step fails and writes nothing.
+TEST(Cli, StreamlinesAreWrittenAsPolylinesAlongAStraightFold) {
+  ScratchDir dir;
+  const std::vector<std::string> fold = {"-q", "--set=mesh reso=0.25", "--patch=0,0 4,0 4,3 0,3",
+                                         "--fold=90 0.3 0,0.5 4,2.8094", "calcFoldField"};
+  std::vector<std::string> steps = fold;
+  steps.insert(steps.end(), {"--set=seed ratio=6", "generateStreamLine", "--streamlines=out/lines.svg"});
+  const CliRun run = runCli(dir.path(), steps);
+  ASSERT_EQ(run.status, 0) << run.err;
+  writeFile(dir / "directions.py", R"(import math, sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+width, height = map(float, root.get("viewBox").split()[2:])
+margin = 0.125 + 0.25  # the picture's margin, then one mesh step
+inside = lambda p: margin <= p[0] <= width - margin and margin <= p[1] <= height - margin
+steps, worst = 0, 0.0
+for line in root.iter("{http://www.w3.org/2000/svg}polyline"):
+    points = [tuple(map(float, p.split(","))) for p in line.get("points").split()]
+    for a, b in zip(points, points[1:]):
+        if inside(a) and inside(b):
+            turn = math.degrees(math.atan2(a[1] - b[1], b[0] - a[0])) - 30
+            worst = max(worst, abs((turn + 90) % 180 - 90))
+            steps += 1
+print(steps, worst)
+)");
+  const std::string command = "python3 " + testing::shellQuote((dir / "directions.py").string()) + " " +
+                              testing::shellQuote((dir / "out" / "lines.svg").string()) + " > " +
+                              testing::shellQuote((dir / "directions.txt").string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::istringstream read(readFile(dir / "directions.txt"));
+  int segments = 0;
+  double worst = 180;
+  ASSERT_TRUE(read >> segments >> worst);
+  EXPECT_GE(segments, 20);
+  EXPECT_LT(worst, 1);
+
+  steps = fold;
+  steps.push_back("--streamlines=none.svg");
+  const CliRun nothing = runCli(dir.path(), steps);
+  EXPECT_EQ(nothing.status, 1);
+  EXPECT_NE(
+      nothing.err.find("--streamlines: no streamlines traced on the selected patch: run generateStreamLine first"),
+      std::string::npos)
+      << nothing.err;
+  EXPECT_FALSE(fs::exists(dir / "none.svg"));
+}
+
 // A script's mistakes are named by file and line, with the line as written and the nearest names.
 TEST(Cli, ScriptErrorsNameTheLineAndSuggest) {
   ScratchDir dir;

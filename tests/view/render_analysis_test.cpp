@@ -7,14 +7,20 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 
 #include "analysis/field_lic.h"
+#include "analysis/field_sampling.h"
 #include "fold/sheet_patch.h"
 #include "model/workbench.h"
+#include "numerics/jet_colormap.h"
 #include "params/render_options.h"
+#include "support/straight_fold_patch.h"
 #include "support/test_support.h"
 #include "view/flat_sheet.h"
+#include "view/headless_view.h"
 #include "view/recording_canvas.h"
+#include "view/scene_render.h"
 
 namespace corvane {
 namespace {
@@ -236,6 +242,77 @@ TEST(StreamlineImage, IsDumpedOnlyIntoTheDumpFolder) {
   patch.streamlinesValid = false;
   prepareStreamlineImages(workbench, "");  // no dump asked for
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// Streamlines traced through a straight fold's field are drawn only in the line mode, as thin lines
+// in the pattern half that run along the fold, each point in the glyphs' colour of the fold angle
+// there (0.9 jet, angle rule).
+TEST(TracedStreamlines, RunAlongAStraightFoldInTheColourOfItsAngle) {
+  using testing::StraightFoldPatch;
+  testing::ConsoleCapture capture;
+  Workbench wb;
+  ASSERT_TRUE(StraightFoldPatch::build(wb));
+  StraightFoldPatch::traceFromPickedSeeds(wb);
+  const CSheetMesh& sheet = *wb.scene->meshes[0];
+  const SheetPatch& patch = *wb.scene->sheetPatches[0];
+  RenderOptions& options = wb.renderOptions;
+  HeadlessView view(&wb, 800, 400);
+  const ViewOverlays overlays;
+
+  const struct {
+    int showFoldlet, showStreamline;
+    bool drawn;
+  } modes[] = {{1, kStreamlinesOff, false},
+               {1, kStreamlineImage, false},
+               {0, kStreamlineLines, false},
+               {1, kStreamlineLines, true}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(::testing::Message() << "showFoldlet " << mode.showFoldlet << ", showStreamline "
+                                      << mode.showStreamline);
+    options.showFoldlet = mode.showFoldlet;
+    options.showStreamline = mode.showStreamline;
+    RecordingCanvas canvas;
+    drawView(canvas, wb, view, &overlays);
+    EXPECT_EQ(canvas.pass("streamlines").size(), mode.drawn ? 1u : 0u);
+  }
+
+  RecordingCanvas canvas;
+  drawView(canvas, wb, view, &overlays);
+  const auto drawn = canvas.pass("streamlines");
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0]->viewport, (std::array<int, 4>{0, 0, 400, 400}));  // the pattern half
+  EXPECT_TRUE(canvas.pass("fold glyphs").empty());
+  const Batch& lines = drawn[0]->batch;
+  EXPECT_EQ(lines.primitive, Primitive::Lines);
+  EXPECT_EQ(lines.style.lineWidth, 1);
+  ASSERT_EQ(lines.colours.size(), lines.positions.size());
+
+  const double reso = sheet.reso, oneDegree = std::sin(std::numbers::pi / 180);
+  size_t k = 0, along = 0;
+  std::set<int> entries;
+  for (const Streamline& line : patch.streamlines)
+    for (size_t i = 0; i + 1 < line.points.size(); ++i, k += 2) {
+      ASSERT_LT(k + 1, lines.positions.size());
+      const Vec2 a = line.points[i], b = line.points[i + 1];
+      EXPECT_TRUE(lines.positions[k].isApprox(Eigen::Vector3f(float(a.x()), float(a.y()), 0.01f)));
+      EXPECT_TRUE(lines.positions[k + 1].isApprox(Eigen::Vector3f(float(b.x()), float(b.y()), 0.01f)));
+      // Away from the border, where the field may turn, each step runs along the fold.
+      if (StraightFoldPatch::inside(a, reso) && StraightFoldPatch::inside(b, reso)) {
+        EXPECT_LT(testing::directionError((b - a).normalized(), StraightFoldPatch::kDirection), oneDegree) << k;
+        ++along;
+      }
+      for (int end = 0; end < 2; ++end) {
+        FieldSample sample;
+        ASSERT_TRUE(sampleFoldField(sheet, patch, end ? b : a, StraightFoldPatch::kDirection, sample));
+        const int entry = jetIndexForAngle(sample.angle);
+        entries.insert(entry);
+        const Eigen::Vector3f jet = 0.9f * jetColorMap()[entry];
+        EXPECT_TRUE(lines.colours[k + end].isApprox(Colour(jet.x(), jet.y(), jet.z(), 1))) << k + end;
+      }
+    }
+  EXPECT_EQ(k, lines.positions.size());
+  EXPECT_GE(along, 20u);
+  EXPECT_GE(entries.size(), 2u);  // the seed on the fold and those beside it differ
 }
 
 }  // namespace
