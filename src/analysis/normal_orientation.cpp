@@ -59,9 +59,8 @@ struct Candidate {
 
 // Grows the minimum spanning tree of the part of the graph that holds `root` (Prim), turning each
 // point it reaches to its parent's side unless its own side is given; `members` gets the part's
-// points.
-// `cheapest` holds, per point, the lightest edge to the tree seen so far (start: above any weight):
-// a point is queued again only when a lighter edge reaches it.
+// points. `cheapest` holds, per point, the lightest edge to the tree seen so far (at first above
+// any weight): a point is queued again only when a lighter edge reaches it.
 void orientAlongTree(uint32_t root, const Adjacency& graph, const std::vector<char>& given, std::vector<Vec3>& normals,
                      std::vector<char>& reached, std::vector<double>& cheapest, std::vector<uint32_t>& members) {
   members.clear();
