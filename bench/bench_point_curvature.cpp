@@ -260,8 +260,8 @@ void BM_CgalMongeJetFit(benchmark::State& state) {
 }
 BENCHMARK(BM_CgalMongeJetFit)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Times the whole analysis as ImportPts runs it: tree, neighbour search and fits. Returns the
-// analysis' estimates (without normals: the analysis keeps none).
+// Times the whole analysis as ImportPts runs it: tree, neighbour search, fits and the orientation
+// of the normals. Returns the analysis' estimates.
 std::vector<PointEstimate> timeAnalysis(benchmark::State& state, const std::vector<Vec3>& points) {
   SilentConsole silent;
   PointCloud analysed;
@@ -271,7 +271,7 @@ std::vector<PointEstimate> timeAnalysis(benchmark::State& state, const std::vect
   }
   std::vector<PointEstimate> estimates(points.size());
   for (size_t i = 0; i < estimates.size(); ++i)
-    estimates[i] = {analysed.curvMax()[i], analysed.dirMin()[i], analysed.curvMin()[i]};
+    estimates[i] = {analysed.curvMax()[i], analysed.dirMin()[i], analysed.curvMin()[i], analysed.normals()[i]};
   return estimates;
 }
 

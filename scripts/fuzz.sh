@@ -21,6 +21,7 @@ target_table=(
   "gridize_obj|the textured OBJ of loadRelaxGridize|obj|16384|30|3072"
   "design_steps|a script of design steps (--script)|design_steps|4096|30|3072"
   "save_target|a project name after two bytes that choose what stands at the target and at shape2d|save_target|252|30|2048"
+  "point_set|a point-set file after one byte that chooses the reader (odd: x y z s)|numbers|16384|30|2048"
 )
 
 field() { local IFS='|'; read -r -a parts <<<"$1"; echo "${parts[$2]}"; }

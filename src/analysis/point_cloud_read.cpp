@@ -10,18 +10,18 @@ namespace corvane {
 
 namespace {
 
-// The first `count` numbers of a line, each a whole blank-separated word; false when the line has
-// fewer or one of them is not a usable coordinate.
-bool readLeadingNumbers(const std::string& line, double* values, int count) {
+// Reads up to `most` numbers from the start of a line into `values`, each a whole blank-separated
+// word and a usable coordinate; returns how many it read before a word that is not one.
+int readLeadingNumbers(const std::string& line, double* values, int most) {
   const char* p = line.data();
   const char* end = p + line.size();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < most; ++i) {
     while (p < end && isBlank(*p)) ++p;
     const char* after = parseNumberText(p, end, values[i]);
-    if (!after || (after < end && !isBlank(*after)) || !isUsableCoordinate(values[i])) return false;
+    if (!after || (after < end && !isBlank(*after)) || !isUsableCoordinate(values[i])) return i;
     p = after;
   }
-  return true;
+  return most;
 }
 
 bool isBlankLine(const std::string& line) {
@@ -30,9 +30,15 @@ bool isBlankLine(const std::string& line) {
   return true;
 }
 
-// Reads "x y z" (and "s" when `withValue`) lines into `points` and `values`; false, with the
-// reason printed, when the file cannot be read or holds no point.
-bool readPointFile(const std::string& path, bool withValue, std::vector<Vec3>& points, std::vector<double>& values) {
+// What a point file holds beside the points.
+struct PointExtras {
+  std::vector<double> values;  // "x y z s" files: one per point
+  std::vector<Vec3> normals;   // "x y z [nx ny nz]" files: one per point, zero where a line has none
+};
+
+// Reads "x y z s" lines (`withValue`) or "x y z" and "x y z nx ny nz" lines into `points` and
+// `extras`; false, with the reason printed, when the file cannot be read or holds no point.
+bool readPointFile(const std::string& path, bool withValue, std::vector<Vec3>& points, PointExtras& extras) {
   std::ifstream in;
   switch (openTextFile(path, in)) {
     case TextFileOpen::Missing:
@@ -43,21 +49,30 @@ bool readPointFile(const std::string& path, bool withValue, std::vector<Vec3>& p
     case TextFileOpen::Opened:
       break;
   }
-  const int count = withValue ? 4 : 3;
+  const int needed = withValue ? 4 : 3;
+  const int most = withValue ? 4 : 6;
+  bool anyNormal = false;
   std::string line;
   bool tooLong = false;
   int lineNumber = 0, skipped = 0, firstSkipped = 0;
   while (readLine(in, line, tooLong)) {
     ++lineNumber;
     if (isBlankLine(line)) continue;
-    double numbers[4];
-    if (!readLeadingNumbers(line, numbers, count)) {
+    double numbers[6];
+    const int read = readLeadingNumbers(line, numbers, most);
+    if (read < needed) {
       if (skipped++ == 0) firstSkipped = lineNumber;
       continue;
     }
     points.emplace_back(numbers[0], numbers[1], numbers[2]);
-    if (withValue) values.push_back(numbers[3]);
+    if (withValue) {
+      extras.values.push_back(numbers[3]);
+    } else {
+      extras.normals.push_back(read == 6 ? Vec3(numbers[3], numbers[4], numbers[5]) : Vec3::Zero());
+      anyNormal = anyNormal || read == 6;
+    }
   }
+  if (!anyNormal) extras.normals.clear();
   if (tooLong) {
     console().errf("%s line %d is longer than 1 MiB\n", path.c_str(), lineNumber + 1);
     return false;
@@ -74,12 +89,12 @@ bool readPointFile(const std::string& path, bool withValue, std::vector<Vec3>& p
 
 bool readInto(PointCloud& cloud, const std::string& path, bool withValue) {
   std::vector<Vec3> points;
-  std::vector<double> values;
-  if (!readPointFile(path, withValue, points, values)) {
+  PointExtras extras;
+  if (!readPointFile(path, withValue, points, extras)) {
     console().err("the point cloud is left as it was\n");
     return false;
   }
-  cloud.setPoints(std::move(points), std::move(values));
+  cloud.setPoints(std::move(points), std::move(extras.values), std::move(extras.normals));
   return true;
 }
 

@@ -33,8 +33,8 @@ bool importPoints(Workbench& workbench, const std::string& file) { return import
 
 void appendPointCloudCommands(std::vector<Command>& commands) {
   commands.push_back({"ImportPts", "File", 32822, CommandFile::Open, kPointFilter,
-                      "read a point set (x y z per line) and find its directions of least and greatest curvature "
-                      "(kNN neighbours)",
+                      "read a point set (x y z, or x y z nx ny nz with a normal, per line) and find its "
+                      "directions of least and greatest curvature (kNN neighbours)",
                       [](Workbench& wb, const std::string& file) { return importPoints(wb, file); }});
   commands.push_back({"ImportPtsWithColor", "File", 32832, CommandFile::Open, kPointFilter,
                       "read a point set with a value in [0, 1] per point (x y z s per line), shown as colour",

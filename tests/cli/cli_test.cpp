@@ -882,19 +882,22 @@ TEST(Cli, CurvatureWritesOneRowPerImportedPoint) {
   std::istringstream csv(readFile(dir / "out" / "k.csv"));
   std::string line;
   std::getline(csv, line);
-  EXPECT_EQ(line, "x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z");
+  EXPECT_EQ(line, "x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,nx,ny,nz");
   int rows = 0, middle = 0;
   while (std::getline(csv, line)) {
     ++rows;
     std::vector<double> v;
     std::istringstream fields(line);
     for (std::string field; std::getline(fields, field, ',');) v.push_back(std::stod(field));
-    ASSERT_EQ(v.size(), 11u) << line;
+    ASSERT_EQ(v.size(), 14u) << line;
     EXPECT_GE(std::abs(v[3]), std::abs(v[4])) << line;
+    EXPECT_NEAR(std::hypot(v[11], v[12], v[13]), 1, 1e-12) << line;
     if (std::abs(v[1] - 5) > 1) continue;  // away from the open ends
     ++middle;
-    EXPECT_NEAR(std::abs(v[3]), 0.5, 0.01) << line;
-    EXPECT_NEAR(std::abs(v[9]), 1, 1e-3) << line;  // least curvature along the axis
+    // The same sign at every point: the normals point out of the tube, which bends away from them.
+    EXPECT_NEAR(v[3], -0.5, 0.01) << line;
+    EXPECT_NEAR(std::abs(v[9]), 1, 1e-3) << line;                           // least curvature along the axis
+    EXPECT_NEAR((v[11] * (v[0] - 1) + v[13] * v[2]) / 2, 1, 1e-3) << line;  // the outward normal
   }
   EXPECT_EQ(rows, count);
   EXPECT_GT(middle, 1000);

@@ -1,7 +1,7 @@
 #pragma once
 // Points sampled from surfaces whose curvatures are known in closed form, for the curvature tests
-// and benchmarks: a plane (0, 0), a cylinder of radius r (1/r around it, 0 along its axis) and a
-// sphere of radius r (1/r both ways).
+// and benchmarks: a plane (0, 0), a cylinder of radius r (1/r around it, 0 along its axis), a
+// sphere of radius r (1/r both ways) and a saddle (1/r and -1/r at its centre).
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +57,21 @@ inline std::vector<Vec3> sphereSamples(double r, int count, const Vec3& centre) 
     const double ring = std::sqrt(1 - z * z);
     points.push_back(centre + r * Vec3(ring * std::cos(golden * i), ring * std::sin(golden * i), z));
   }
+  return points;
+}
+
+// The saddle w = (u^2 - v^2) / (2 r) over a square grid of `side` x `side` points `spacing` apart,
+// centred on `origin`, in the frame (e1, e2, normal) of crossAxes(normal): u along e1, v along e2,
+// w along the unit `normal`. Grid point (i, j) is entry j * side + i.
+inline std::vector<Vec3> saddleSamples(double r, int side, double spacing, const Vec3& origin, const Vec3& normal) {
+  Vec3 e1, e2;
+  crossAxes(normal, e1, e2);
+  std::vector<Vec3> points;
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const double u = (i - (side - 1) / 2.0) * spacing, v = (j - (side - 1) / 2.0) * spacing;
+      points.push_back(origin + u * e1 + v * e2 + (u * u - v * v) / (2 * r) * normal);
+    }
   return points;
 }
 
