@@ -147,37 +147,41 @@ class FoldChecker {
     return true;
   }
 
-  bool readAngles() {
+  // An optional per-edge array of numbers into `values`; `problemOf` says what is wrong with the
+  // value of edge e ("" when nothing is).
+  template <typename Problem>
+  bool readEdgeNumbers(const std::string& field, std::vector<double>& values, Problem problemOf) {
     bool ok = false;
-    const Json* list = perEdge("edges_foldAngle", false, ok);
+    const Json* list = perEdge(field, false, ok);
     if (!ok || !list) return ok;
     for (size_t e = 0; e < list->size(); ++e) {
-      const std::string name = entryName("edges_foldAngle", e);
-      double degrees = 0;
-      if (!number((*list)[e], name, degrees)) return false;
-      std::ostringstream why;
-      why << name << ": " << degrees;
-      if (degrees < -180 || degrees > 180) return fail(why.str() + " is not within [-180, 180]");
-      const char letter = out_.assignments[e];
-      if ((letter == 'V' && degrees < 0) || (letter == 'M' && degrees > 0))
-        return fail(why.str() + " on a " + (letter == 'V' ? "valley (\"V\")" : "mountain (\"M\")") + " edge");
-      out_.foldAngles.push_back(degrees);
+      const std::string name = entryName(field, e);
+      double value = 0;
+      if (!number((*list)[e], name, value)) return false;
+      if (const std::string why = problemOf(e, value); !why.empty()) {
+        std::ostringstream text;
+        text << name << ": " << value << why;
+        return fail(text.str());
+      }
+      values.push_back(value);
     }
     return true;
   }
 
+  bool readAngles() {
+    return readEdgeNumbers("edges_foldAngle", out_.foldAngles, [&](size_t e, double degrees) -> std::string {
+      if (degrees < -180 || degrees > 180) return " is not within [-180, 180]";
+      const char letter = out_.assignments[e];
+      if (letter == 'V' && degrees < 0) return " on a valley (\"V\") edge";
+      if (letter == 'M' && degrees > 0) return " on a mountain (\"M\") edge";
+      return "";
+    });
+  }
+
   bool readWidths() {
-    bool ok = false;
-    const Json* list = perEdge("edges_corvane:foldWidth", false, ok);
-    if (!ok || !list) return ok;
-    for (size_t e = 0; e < list->size(); ++e) {
-      const std::string name = entryName("edges_corvane:foldWidth", e);
-      double width = 0;
-      if (!number((*list)[e], name, width)) return false;
-      if (width < 0 || width > 1) return fail(name + ": " + (*list)[e].dump() + " is not within [0, 1]");
-      out_.foldWidths.push_back(width);
-    }
-    return true;
+    return readEdgeNumbers("edges_corvane:foldWidth", out_.foldWidths, [](size_t, double width) -> std::string {
+      return width < 0 || width > 1 ? " is not within [0, 1]" : "";
+    });
   }
 
   bool readFaces() {
