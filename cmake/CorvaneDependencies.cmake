@@ -6,6 +6,7 @@ find_package(OpenMesh REQUIRED CONFIG)
 find_package(CGAL 5.5 REQUIRED)
 find_package(nanoflann REQUIRED)
 pkg_check_modules(LBFGS REQUIRED IMPORTED_TARGET liblbfgs)
+find_package(nlohmann_json 3.10 REQUIRED)
 
 find_path(CHOLMOD_INCLUDE_DIR cholmod.h PATH_SUFFIXES suitesparse REQUIRED)
 find_library(CHOLMOD_LIBRARY cholmod REQUIRED)

@@ -16,9 +16,10 @@ function(corvane_module name)
   add_library(corvane::${name} ALIAS corvane_${name})
 endfunction()
 
-# corvane_test(FOLDER DEPENDS ...): one test program per test folder, every *_test.cpp in it.
+# corvane_test(FOLDER DEPENDS ... [PROPERTIES ...]): one test program per test folder, every
+# *_test.cpp in it; PROPERTIES are added to each of its tests' CTest properties.
 function(corvane_test folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
     return()
@@ -29,5 +30,5 @@ function(corvane_test folder)
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_CLI_PATH="$<TARGET_FILE:corvane-cli>")
   add_dependencies(${folder}_tests corvane-cli)
-  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()

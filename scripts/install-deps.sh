@@ -13,7 +13,8 @@ packages=(
   assimp-utils assimp-testmodels
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
   libosmesa6-dev libpng-dev imagemagick
-  python3
+  nlohmann-json3-dev
+  python3 nodejs
   "$@"
 )
 
@@ -23,6 +24,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm for the tests' FOLD reader; a Node.js that brings its own npm needs no Debian package
+# (and conflicts with it).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all ${#packages[@]} packages present"

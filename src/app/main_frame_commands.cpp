@@ -76,9 +76,9 @@ bool CMainFrame::executeCommand(const Command& command, const QString& file) {
     ok = runGuardedWork(command.name, [&] { return runDesignCommand(workbench_, command, file.toStdString()); });
     view_->setFrozen(false);
   }
-  if (ok && name != "Save Shapes" && isProjectCommand(name)) {
-    // A loaded design is seen whole in both halves, its pattern on the 3-D sheets when the stroke
-    // display is on.
+  if (ok && ((name != "Save Shapes" && isProjectCommand(name)) || name == "ImportFOLD")) {
+    // A loaded design (or imported crease pattern) is seen whole in both halves, its pattern on the
+    // 3-D sheets when the stroke display is on.
     view_->syncSize();
     frameDesign(*view_, workbench_);
     if (workbench_.renderOptions.showStroke3d && selectedMesh(*workbench_.scene)) rerenderForTexture();

@@ -11,6 +11,8 @@ const std::vector<MenuEntry>& menuLayout() {
       {"File", "CaptureScreen", K::Window},
       {"File", "ImportModel", K::Core},
       {"File", "Export2Obj", K::Core},
+      {"File", "ImportFOLD", K::Core, "Import FOLD..."},
+      {"File", "ExportFOLD", K::Core, "Export FOLD..."},
       {"File", "ImportPts", K::Core},
       {"File", "ImportPtsWithColor", K::Core},
       {"File", "ExportPTS", K::Core},

@@ -74,7 +74,7 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {{"set", true},   {"summary", false},  {"field-svg", true}, {"streamlines", true},
                                    {"lic", true},   {"curvature", true}, {"snapshot", true},  {"script", true},
                                    {"help", false}, {"quiet", false},    {"verbose", false},  {"dumps", true},
-                                   {"seed", true}};
+                                   {"seed", true},  {"fold-file", true}};
 
 // Every option and design step, as written: "--name".
 std::vector<std::string> optionNames() {
@@ -152,6 +152,10 @@ const char* generalHelp() {
          "  --streamlines FILE.svg  write the streamlines generateStreamLine traced on the selected patch:\n"
          "                     the flat sheet as --field-svg draws it, each streamline as polylines in\n"
          "                     the colour of its fold angle (jet map)\n"
+         "  --fold-file FILE.fold  write every patch into one FOLD file (the same as \"ExportFOLD=FILE\"):\n"
+         "                     the flat sheets with border, mountain and valley edges and fold angles,\n"
+         "                     and the folded sheets as a second frame; \"ImportFOLD=FILE\" reads a\n"
+         "                     crease pattern into patches with sharp folds\n"
          "  --lic FILE.png     write the line-integral-convolution image of the selected patch's fold field\n"
          "                     as a 320 x 320 grey PNG, and its values as text to FieldLIC.txt beside it\n"
          "  --curvature FILE.csv  write the principal curvatures and directions of the point cloud loaded\n"
@@ -482,6 +486,11 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
         step.kind = CliStep::Kind::Summary;
       } else if (name == "field-svg") {
         step.kind = CliStep::Kind::FieldSvg;
+        step.file = resolve(startDir, value);
+      } else if (name == "fold-file") {
+        if (value.empty()) return usageError("--fold-file needs a file name");
+        step.kind = CliStep::Kind::Command;
+        step.command = findCommand("ExportFOLD");
         step.file = resolve(startDir, value);
       } else if (name == "lic" || name == "curvature" || name == "streamlines") {
         if (value.empty()) return usageError("--" + name + " needs a file name");

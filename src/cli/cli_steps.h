@@ -6,6 +6,7 @@
 //   --summary           print the patches with their loops, folds and arcs
 //   --field-svg PREFIX  write PREFIX_<patch>.svg: each flat sheet with its fold field
 //   --streamlines FILE.svg  the streamlines traced on the selected patch, over its flat sheet
+//   --fold-file FILE.fold  write every patch into one FOLD file ("ExportFOLD=FILE")
 //   --lic FILE.png      the LIC image of the selected patch (320 x 320 grey), FieldLIC.txt beside it
 //   --curvature FILE.csv  write the loaded point cloud's principal curvatures and directions
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "commands/base_grid_commands.h"
+#include "commands/fold_file_commands.h"
 #include "commands/fold_sketch_commands.h"
 #include "commands/point_cloud_commands.h"
 #include "commands/sewing_commands.h"
@@ -68,6 +69,7 @@ std::vector<Command> buildCommands() {
                         }
                         return makeParentFolders(file) && exportSheetsToObj(meshes, file);
                       }});
+  appendFoldFileCommands(commands);
   appendPointCloudCommands(commands);
   commands.push_back({"testFoldletSum", "Test", 32778, CommandFile::None, "",
                       "print four sums of two foldlets (alpha, theta 1 and 2)",

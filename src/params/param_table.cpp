@@ -102,6 +102,8 @@ std::vector<ParamInfo> buildTable() {
   SHEET("XformBlending", XformBlending, Bool);
   SHEET("true fold angle", trueFoldAngle, Bool);
   SHEET("meet fold angles", meetFoldAngles, Bool);
+  SHEET("crease fold ratio", creaseFoldRatio, Double);
+  b.range(0, 1);
   b.category("Material", "sew params");
   SHEET("SewMode", SewMode, Enum, {"Free", "Same Normal", "Oppo Normal", "Same Frame"});
   b.category("Material", "Common params");

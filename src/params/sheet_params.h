@@ -49,6 +49,7 @@ struct SheetParams {
   int XformBlending = 0;
   int trueFoldAngle = 1;   // "true fold angle": a soft fold turns by its angle whatever the mesh resolution
   int meetFoldAngles = 0;  // "meet fold angles": with "true fold angle", folds that cross still turn by their angles
+  double creaseFoldRatio = 0.5;  // "crease fold ratio": an imported crease without an angle folds by ±180° times this
   double angStep = 3.0;
   double transStep = 0.1;
   int translateMode = 1;

@@ -64,7 +64,7 @@ void ParamGridTest::pagesHoldTheTableInPanelOrder() {
       {"Render", {"Global Render Option"}, {"MeshMode .. foldCheckT (12)"}},
       {"Material",
        {"sheet params", "soft fold", "sew params", "Common params", "shape matching"},
-       {"thickness .. resolution (2)", "mesh reso .. meet fold angles (18)", "SewMode .. SewMode (1)",
+       {"thickness .. resolution (2)", "mesh reso .. crease fold ratio (19)", "SewMode .. SewMode (1)",
         "MeshMode .. initByFold (11)", "iter .. directPhysics (8)"}},
       {"SimpleUI",
        {"primitive edit", "primitive edit", "test singularity"},

@@ -27,6 +27,7 @@ TEST(ParamTable, FreshWorkbenchShowsTheDocumentedDefaults) {
       {"pattern aniso", "5.000"},
       {"true fold angle", "1"},
       {"meet fold angles", "0"},
+      {"crease fold ratio", "0.500"},
       {"innerIter", "100"},
       {"Material/MeshMode", "NonlinearSurf"},
       {"SewMode", "Free"},
