@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <limits>
 
+#include "files/svg_writer.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/jet_colormap.h"
-#include "numerics/number_text.h"
 
 namespace corvane {
 
@@ -24,7 +24,6 @@ std::string jetHex(double angle) {
 }  // namespace
 
 bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const std::string& path) {
-  NumberText out;
   Vec2 low = Vec2::Constant(std::numeric_limits<double>::max()), high = -low;
   for (auto v : mesh.vertices()) {
     low = low.cwiseMin(mesh.uv(v));
@@ -35,27 +34,26 @@ bool writeFoldFieldSvg(const CSheetMesh& mesh, const SheetPatch& patch, const st
   const double margin = 2 * glyph, stroke = 0.2 * glyph;
   const Vec2 size = high - low + Vec2::Constant(2 * margin);
   // y grows upwards in the design plane, downwards in SVG.
-  auto x = [&](double u) { return u - low.x() + margin; };
-  auto y = [&](double v) { return high.y() - v + margin; };
-  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " << size.x() << ' ' << size.y() << "\">\n";
-  out << "<g fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"" << 0.5 * stroke << "\">\n";
+  auto at = [&](const Vec2& p) { return Vec2(p.x() - low.x() + margin, high.y() - p.y() + margin); };
+  SvgWriter svg(size.x(), size.y());
+  svg.beginGroup("fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"" + svg.number(0.5 * stroke) + "\"");
   for (auto f : mesh.faces()) {
-    out << "<polygon points=\"";
-    for (auto v : mesh.fv_range(f)) out << x(mesh.uv(v).x()) << ',' << y(mesh.uv(v).y()) << ' ';
-    out << "\"/>\n";
+    Polyline corners;
+    for (auto v : mesh.fv_range(f)) corners.push_back(at(mesh.uv(v)));
+    svg.polygon(corners);
   }
-  out << "</g>\n<g stroke-width=\"" << stroke << "\" stroke-linecap=\"round\">\n";
+  svg.endGroup();
+  svg.beginGroup("stroke-width=\"" + svg.number(stroke) + "\" stroke-linecap=\"round\"");
   for (auto v : mesh.vertices()) {
     const int i = v.idx();
     const Vec2 p = mesh.uv(v);
     const Vec2 d = i < static_cast<int>(patch.foldDir.size()) ? Vec2(glyph * patch.foldDir[i]) : Vec2::Zero();
     const double angle = i < static_cast<int>(patch.foldAngle.size()) ? patch.foldAngle[i] : 0.0;
-    out.check(angle);
-    out << "<line x1=\"" << x(p.x() - d.x()) << "\" y1=\"" << y(p.y() - d.y()) << "\" x2=\"" << x(p.x() + d.x())
-        << "\" y2=\"" << y(p.y() + d.y()) << "\" stroke=\"" << jetHex(angle) << "\"/>\n";
+    svg.check(angle);
+    svg.line(at(p - d), at(p + d), "stroke=\"" + jetHex(angle) + "\"");
   }
-  out << "</g>\n</svg>\n";
-  return saveNumberText(out, path);
+  svg.endGroup();
+  return svg.save(path);
 }
 
 }  // namespace corvane
