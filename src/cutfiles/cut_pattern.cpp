@@ -38,6 +38,13 @@ std::vector<Polyline> sewLoops(const std::vector<Polyline>& outline, double unit
   return loops;
 }
 
+bool allFinite(const std::vector<Polyline>& loops) {
+  for (const Polyline& loop : loops)
+    for (const Vec2& p : loop)
+      if (!p.allFinite()) return false;
+  return true;
+}
+
 // One patch drawn in millimetres of its own design plane (y upwards), before it is placed.
 struct PatchDrawing {
   std::vector<CutPath> paths;
@@ -132,6 +139,11 @@ bool buildCutPattern(const Scene& scene, const CutSettings& settings, CutPattern
   for (int i = 0; i < scene.patchCount(); ++i) {
     const std::vector<Polyline> loops = sewLoops(scene.outlines[i], unit);
     if (loops.empty()) continue;
+    if (!allFinite(loops)) {
+      console().errf("patch %d: cannot be cut at a unit of %g mm: its size in mm is not a finite number\n", i, unit);
+      pattern = CutPattern{};
+      return false;
+    }
     PatchDrawing drawing;
     if (!addCutLines(loops, allowance, i, drawing)) {
       pattern = CutPattern{};

@@ -68,7 +68,8 @@ inline constexpr double kAngleLabelHeight = 3.5;
 // at its two ends) and of every seam arc of the selected patch (Notch: across the allowance, or kNotchLength into the
 // patch without one; a cross at a point inside the patch); and the label "NAME, patch I, cut 1" (Text) inside it.
 // Returns false with "no patch to cut" for a design without patches, and "patch I: cannot offset its outline by A mm"
-// when the offset fails (an outline that crosses itself); `pattern` is then left empty.
+// when the offset fails (an outline that crosses itself), "patch I: cannot be cut at a unit of U mm:
+// ..." when its size in mm is not finite; `pattern` is then left empty.
 bool buildCutPattern(const Scene& scene, const CutSettings& settings, CutPattern& pattern);
 
 // Whether every coordinate and size of the pattern is finite; otherwise prints "<path>: not written:

@@ -273,5 +273,27 @@ TEST(CutPattern, RefusesADesignWithoutPatches) {
   EXPECT_NE(console.err().find("no patch to cut"), std::string::npos);
 }
 
+// A unit so large that the patch's millimetres overflow writes nothing in any format.
+TEST(CutPattern, RefusesSizesThatAreNotFinite) {
+  testing::ConsoleCapture console;
+  ScratchDir dir;
+  CutSettings huge = settings();
+  huge.unitMm = 1e308;
+  for (CutFormat format : {CutFormat::Svg, CutFormat::Pdf, CutFormat::Dxf}) {
+    const std::string path = (dir / "huge.cut").string();
+    EXPECT_FALSE(exportCutFile(lPanel(), huge, format, CutPaper::A4, path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_NE(console.err().find("patch 0: cannot be cut at a unit of 1e+308 mm"), std::string::npos) << console.err();
+  CutPattern pattern;
+  pattern.width = pattern.height = 100;
+  pattern.paths.push_back({CutLayer::Cut, {Vec2(0, 0), Vec2(NAN, 1), Vec2(1, 1)}, true, 0});
+  EXPECT_FALSE(writeCutSvg(pattern, (dir / "nan.svg").string()));
+  EXPECT_FALSE(writeCutDxf(pattern, (dir / "nan.dxf").string()));
+  EXPECT_FALSE(writeCutPdf(pattern, CutPaper::A4, (dir / "nan.pdf").string()));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  EXPECT_NE(console.err().find("nan.svg: not written"), std::string::npos) << console.err();
+}
+
 }  // namespace
 }  // namespace corvane
