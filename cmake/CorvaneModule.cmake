@@ -30,5 +30,7 @@ function(corvane_test folder)
     CORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     CORVANE_CLI_PATH="$<TARGET_FILE:corvane-cli>")
   add_dependencies(${folder}_tests corvane-cli)
-  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
+  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ENVIRONMENT
+                       "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/leak_suppressions.txt"
+                       ${ARG_PROPERTIES})
 endfunction()

@@ -53,6 +53,7 @@ CMainFrame::CMainFrame(Workbench& workbench, UserDialogs& dialogs)
     connect(page, &CFoldCtrlView::refolded, this, &CMainFrame::redrawView);
 
   setUpDocument();
+  buildSeamPanel();
   buildMenus();
   buildToolBar();
   refreshChecks();

@@ -26,6 +26,7 @@ class CDlgPara;
 class CSliderDlg;
 class DesignRecovery;
 class DesignUndoStack;
+class SeamReportPanel;
 class StatusProgress;
 class UserDialogs;
 class Workbench;
@@ -41,6 +42,8 @@ class CMainFrame : public QMainWindow {
   QToolBar& toolBar() { return *toolBar_; }
   QDockWidget& parameterPanel() { return *parameterPanel_; }
   QDockWidget& sliderPanel() { return *sliderPanel_; }
+  QDockWidget& seamPanel() { return *seamPanel_; }
+  SeamReportPanel& seamReport() { return *seamReport_; }
   CDlgPara& paramBar() { return *paramBar_; }
   CSliderDlg& sliderBar() { return *sliderBar_; }
   // The menu action of a command, or null.
@@ -102,6 +105,17 @@ class CMainFrame : public QMainWindow {
 
   void placeParameterPanel();
 
+  // main_frame_making.cpp
+  // The "Seams" panel, hidden until shown from the View menu or by "doSewOptimize"; it follows
+  // every step of the design.
+  void buildSeamPanel();
+  // Shows the selected patch's seam report in the panel; after "doSewOptimize" (`afterSewing`) also
+  // the panel itself and, for seams whose arcs differ, the first of them in the status bar.
+  void refreshSeamReport(bool afterSewing);
+  // File > Export cut files...: the dialog, then the file; the allowance chosen becomes "seam
+  // allowance" (one design step).
+  void exportCutFiles();
+
   // main_frame_document.cpp
   void setUpDocument();
   // After a command succeeded: a loaded or saved file becomes the open project, "clear" leaves
@@ -123,6 +137,9 @@ class CMainFrame : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   QDockWidget* parameterPanel_ = nullptr;
   QDockWidget* sliderPanel_ = nullptr;
+  QDockWidget* seamPanel_ = nullptr;
+  SeamReportPanel* seamReport_ = nullptr;
+  int cutFormat_ = 0, cutPaper_ = 0;  // of the last cut-file export: CutFormat, CutPaper
   CDlgPara* paramBar_ = nullptr;
   CSliderDlg* sliderBar_ = nullptr;
   QMenu* recentMenuAnchor_ = nullptr;  // the File menu, where the recent files stand

@@ -85,6 +85,7 @@ bool CMainFrame::executeCommand(const Command& command, const QString& file) {
   }
   const QString took = QString::number(clock.elapsed() / 1000.0, 'f', 2);
   statusBar()->showMessage(ok ? name + " done in " + took + " s" : name + " failed: the console says why");
+  refreshSeamReport(ok && name == "doSewOptimize");
   refreshChecks();
   paramBar_->refreshValues();  // a command may have changed parameters ("refineShape": mesh reso)
   redrawView();
@@ -122,6 +123,10 @@ void CMainFrame::runWindowCommand(const QString& name) {
     dialogs_.about(this);
   } else if (name == "rerenderForTexture") {
     rerenderForTexture();
+  } else if (name == "Seam report") {
+    seamPanel_->setVisible(seamPanel_->isHidden());
+  } else if (name == "Export cut files") {
+    exportCutFiles();
   }
   refreshChecks();
   redrawView();

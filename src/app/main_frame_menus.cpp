@@ -125,6 +125,8 @@ void CMainFrame::refreshChecks() {
   action("View", "Status Bar")->setChecked(!statusBar()->isHidden());
   action("View", "Parameter panel")->setCheckable(true);
   action("View", "Parameter panel")->setChecked(!parameterPanel_->isHidden());
+  action("View", "Seam report")->setCheckable(true);
+  action("View", "Seam report")->setChecked(!seamPanel_->isHidden());
 }
 
 }  // namespace corvane

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "app/cut_file_dialog.h"
+
 namespace corvane {
 
 namespace {
@@ -78,6 +80,13 @@ QString defaultSuffix(const QString& qtFilter) {
   static const QRegularExpression firstPattern(R"(\(\*\.(\w+))");
   const QRegularExpressionMatch match = firstPattern.match(qtFilter);
   return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool PlatformDialogs::askCutFileOptions(QWidget* parent, CutFileChoice& choice) {
+  CutFileDialog dialog(choice, parent);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  choice = dialog.choice();
+  return true;
 }
 
 }  // namespace corvane

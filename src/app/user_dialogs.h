@@ -9,6 +9,8 @@ class QWidget;
 
 namespace corvane {
 
+struct CutFileChoice;
+
 // The answers to "Save changes to NAME?".
 enum class UnsavedChoice { Save, Discard, Cancel };
 
@@ -26,6 +28,8 @@ class UserDialogs {
   // A question answered yes or no.
   virtual bool askYesNo(QWidget* parent, const QString& question) = 0;
   virtual void about(QWidget* parent) = 0;
+  // The cut-file dialog (format, paper, seam allowance), starting from `choice`; false when cancelled.
+  virtual bool askCutFileOptions(QWidget* parent, CutFileChoice& choice) = 0;
 };
 
 // The platform's file dialogs and message boxes.
@@ -37,6 +41,7 @@ class PlatformDialogs : public UserDialogs {
   UnsavedChoice askToSaveChanges(QWidget* parent, const QString& projectName) override;
   bool askYesNo(QWidget* parent, const QString& question) override;
   void about(QWidget* parent) override;
+  bool askCutFileOptions(QWidget* parent, CutFileChoice& choice) override;
 };
 
 // Turns a filter written as "desc|pattern|desc|pattern||" into Qt's "desc (pattern);;..." form;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 
+#include "cli/cut_step.h"
 #include "cli/design_steps.h"
 #include "cli/design_summary.h"
 #include "cli/lic_step.h"
@@ -71,10 +72,11 @@ struct OptionInfo {
   const char* name;
   bool takesValue;
 };
-constexpr OptionInfo kOptions[] = {{"set", true},   {"summary", false},  {"field-svg", true}, {"streamlines", true},
-                                   {"lic", true},   {"curvature", true}, {"snapshot", true},  {"script", true},
-                                   {"help", false}, {"quiet", false},    {"verbose", false},  {"dumps", true},
-                                   {"seed", true},  {"fold-file", true}};
+constexpr OptionInfo kOptions[] = {{"set", true},       {"summary", false},  {"field-svg", true}, {"streamlines", true},
+                                   {"lic", true},       {"curvature", true}, {"snapshot", true},  {"script", true},
+                                   {"help", false},     {"quiet", false},    {"verbose", false},  {"dumps", true},
+                                   {"seed", true},      {"fold-file", true}, {"cut-svg", true},   {"cut-pdf", true},
+                                   {"cut-dxf", true}};
 
 // Every option and design step, as written: "--name".
 std::vector<std::string> optionNames() {
@@ -145,8 +147,9 @@ const char* generalHelp() {
          "  COMMAND[=FILE]     run a command; FILE is the file its dialog would ask for\n"
          "  --summary          print each patch: size, area, vertices and faces, holes, folds (angle,\n"
          "                     width, length; once folded how far each turns and where folds meet),\n"
-         "                     seams (both arc lengths) and border corners; warn of folds that miss\n"
-         "                     their angles\n"
+         "                     seams (both arc lengths in units and mm, their difference and point\n"
+         "                     counts) and border corners; warn of folds that miss their angles and of\n"
+         "                     seams whose arcs differ by more than 1 % or 1 mm\n"
          "  --field-svg PREFIX write PREFIX_<patch>.svg: the flat sheet, one glyph per vertex along its fold\n"
          "                     direction, coloured by its fold angle (jet map)\n"
          "  --streamlines FILE.svg  write the streamlines generateStreamLine traced on the selected patch:\n"
@@ -162,6 +165,13 @@ const char* generalHelp() {
          "                     by ImportPts: x,y,z,k1,k2,d1x,d1y,d1z,d2x,d2y,d2z,nx,ny,nz per point,\n"
          "                     |k1| >= |k2|, both signed along the oriented normal n (negative where\n"
          "                     the surface bends away from it)\n"
+         "  --cut-svg FILE.svg write the cut files of every patch at true scale: the sew line, the cut line\n"
+         "                     at \"seam allowance\" mm outside it (inside holes), folds as mountain and\n"
+         "                     valley score lines with their angles, notches where seams and sewing arcs\n"
+         "                     end and a label per patch; one design unit is \"unit\" mm. SVG in mm\n"
+         "  --cut-pdf FILE.pdf[,A4|Letter]  the same as a PDF at 100 %, tiled over A4 (the default) or\n"
+         "                     Letter pages with overlap marks, page numbers and a 50 mm test square\n"
+         "  --cut-dxf FILE.dxf the same as DXF R12 in mm, layers CUT, SEW, MOUNTAIN, VALLEY, NOTCH, TEXT\n"
          "  --snapshot FILE.png[,W,H]  write a PNG picture of the view: flat patterns left, folded sheets\n"
          "                     right (W x H pixels, default 1200 x 600, each from 2 to 8192), drawn\n"
          "                     without a display\n"
@@ -503,6 +513,17 @@ bool parseArguments(const std::vector<std::string>& args, const std::filesystem:
         std::string file;
         if (!parseSnapshotValue(value, file, step.width, step.height)) return false;
         step.file = resolve(startDir, file);
+      } else if (name == "cut-svg" || name == "cut-dxf" || name == "cut-pdf") {
+        step.kind = CliStep::Kind::CutFile;
+        std::string file = value, why;
+        if (name == "cut-pdf") {
+          step.cutFormat = CutFormat::Pdf;
+          if (!parseCutPdfValue(value, file, step.paper, why)) return usageError(why);
+        } else {
+          step.cutFormat = name == "cut-svg" ? CutFormat::Svg : CutFormat::Dxf;
+          if (file.empty()) return usageError("--" + name + " needs a file name");
+        }
+        step.file = resolve(startDir, file);
       } else if (name == "seed") {
         long long seed = 0;
         if (!parseWholeNumber(value, 0, 4294967295LL, seed))
@@ -557,7 +578,7 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
     case CliStep::Kind::Summary: {
       const QuietSink::Reporting reporting(quietSink);
       std::string warnings;
-      console().out(designSummary(*workbench.scene, warnings));
+      console().out(designSummary(*workbench.scene, workbench.sheetParams.unitMm, warnings));
       if (!warnings.empty()) console().err(warnings);
       return true;
     }
@@ -571,6 +592,8 @@ bool runStep(Workbench& workbench, const CliStep& step, std::optional<QuietSink>
       return writeCloudCurvature(workbench, step.file);
     case CliStep::Kind::Snapshot:
       return makeParentFolders(step.file) && saveSnapshot(workbench, step.width, step.height, step.file);
+    case CliStep::Kind::CutFile:
+      return writeCutFileStep(workbench, step.cutFormat, step.paper, step.file);
     case CliStep::Kind::Design: {
       const DesignEditScope edit(workbench);
       return runDesignStep(workbench, step.design);

@@ -9,6 +9,7 @@
 //   --fold-file FILE.fold  write every patch into one FOLD file ("ExportFOLD=FILE")
 //   --lic FILE.png      the LIC image of the selected patch (320 x 320 grey), FieldLIC.txt beside it
 //   --curvature FILE.csv  write the loaded point cloud's principal curvatures and directions
+//   --cut-svg FILE.svg, --cut-pdf FILE.pdf[,A4|Letter], --cut-dxf FILE.dxf  the design's cut files
 //   --snapshot FILE.png[,W,H]  a picture of the two-half view (W x H pixels, 1200 x 600 by default)
 //   --script FILE       the steps written in FILE, one per line
 //   design steps        --patch, --fold, --select-patch, --select-folds, --seam, --sew (design_steps.h)
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "cli/design_steps.h"
+#include "cutfiles/cut_files.h"
 
 namespace corvane {
 
@@ -30,7 +32,21 @@ struct Command;
 struct ParamInfo;
 
 struct CliStep {
-  enum class Kind { Set, Command, Summary, FieldSvg, Streamlines, Lic, Curvature, Snapshot, Design, Undo, Redo, Seed };
+  enum class Kind {
+    Set,
+    Command,
+    Summary,
+    FieldSvg,
+    Streamlines,
+    Lic,
+    Curvature,
+    Snapshot,
+    CutFile,
+    Design,
+    Undo,
+    Redo,
+    Seed
+  };
   Kind kind = Kind::Command;
   std::string argument;  // the argument as given, for messages
   std::string origin;    // "FILE:LINE" of a step read from a script, for messages
@@ -40,6 +56,8 @@ struct CliStep {
   CliDesignStep design;
   int width = 1200, height = 600;  // of a snapshot
   unsigned seed = 0;               // of --seed
+  CutFormat cutFormat = CutFormat::Svg;  // of a cut file
+  CutPaper paper = CutPaper::A4;
   std::string file;                // absolute: resolved against the folder the program started in (also the SVG prefix)
 };
 

@@ -14,6 +14,7 @@
 #include "numerics/console.h"
 #include "numerics/polyline_ops.h"
 #include "sewing/seam_arcs.h"
+#include "sewing/seam_report.h"
 
 namespace corvane {
 
@@ -119,7 +120,7 @@ std::string meetingsText(const SheetPatch& patch, int i, std::string& warnings) 
 
 }  // namespace
 
-std::string designSummary(const Scene& scene, std::string& warnings) {
+std::string designSummary(const Scene& scene, double unitMm, std::string& warnings) {
   warnings.clear();
   std::string text = formatString("patches: %d\n", scene.patchCount());
   for (int i = 0; i < scene.patchCount(); ++i) {
@@ -158,12 +159,16 @@ std::string designSummary(const Scene& scene, std::string& warnings) {
     }
     if (folded) text += meetingsText(*folded, i, warnings);
     if (i == scene.selectedPatch && scene.sewing && mesh) {
+      const SeamReport seams = seamReport(scene, unitMm);
       for (size_t k = 0; k < scene.sewing->seams.size(); ++k) {
         const Seam& seam = scene.sewing->seams[k];
         if (!seamOnBorder(seam, static_cast<int>(scene.sewing->boundary.size()))) continue;
         text += formatString("  seam %zu: %s, %s\n", k, arcText(*mesh, *scene.sewing, arcA(seam)).c_str(),
                              arcText(*mesh, *scene.sewing, arcB(seam)).c_str());
+        for (const SeamReportRow& row : seams.rows)
+          if (row.seam == static_cast<int>(k)) text += "    " + seamRowText(row) + "\n";
       }
+      warnings += seamMismatchWarnings(seams);
     }
     if (mesh) text += "  corners:" + cornersText(*mesh) + "\n";
   }

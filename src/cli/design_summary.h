@@ -18,6 +18,8 @@ struct Scene;
 //     crossing K at (X, Y), folds A, B: closure error E degrees  (measureFoldMeetings of the last fold)
 //     closed fold A at (X, Y): closure error E degrees
 //     seam K: arc vA..vB forward|backward length LA, arc vC..vD ... length LB
+//       LA / LB units (A / B mm), difference D mm, P / Q points[, mismatch]   (seamRowText, `unitMm`
+//                                                 millimetres to the design unit)
 //     corners: vI (X, Y), ...
 //
 // `warnings` receives one line for every fold of a folded patch whose turning clear of other folds
@@ -27,6 +29,7 @@ struct Scene;
 //   warning: folds A and B of patch I cannot reach their angles together where they meet at (X, Y)
 //   without stretching (closure error E degrees)          (one line; "folds A, B and C" for three)
 //   warning: closed fold A of patch I cannot reach its angle without stretching (closure error E degrees)
-std::string designSummary(const Scene& scene, std::string& warnings);
+//   warning: seam K of patch I: arcs differ by D mm (S %)   (seamLengthsMismatch)
+std::string designSummary(const Scene& scene, double unitMm, std::string& warnings);
 
 }  // namespace corvane

@@ -47,9 +47,9 @@ bool forEverySheetPatch(Workbench& wb, Work work) {
 
 std::vector<Command> buildCommands() {
   std::vector<Command> commands;
-  commands.push_back({"Save Shapes", "File", 32795, CommandFile::Save, kProjectFilter,
-                      "save the project (.xml) and its sketch files",
-                      [](Workbench& wb, const std::string& file) { return saveProject(*wb.scene, file); }});
+  commands.push_back(
+      {"Save Shapes", "File", 32795, CommandFile::Save, kProjectFilter, "save the project (.xml) and its sketch files",
+       [](Workbench& wb, const std::string& file) { return saveProject(*wb.scene, file, wb.sheetParams); }});
   commands.push_back({"Load Shapes", "File", 32796, CommandFile::Open, kProjectFilter, "load a project (.xml)",
                       [](Workbench& wb, const std::string& file) { return loadProject(wb, file); }});
   commands.push_back({"ImportModel", "File", 32772, CommandFile::Open, kProjectFilter, "the same as Load Shapes",

@@ -99,17 +99,33 @@ class ProjectLoader {
   bool run() {
     scene_.reso = workbench_.sheetParams.meshReso;
     ProgressScope scope("loading");
-    while (reader_.peekTag() == "PATCH") {
+    double unit = SheetParams{}.unitMm;  // a project without a unit has the default one
+    for (std::string tag = reader_.peekTag(); tag == "PATCH" || tag == "unit"; tag = reader_.peekTag()) {
       progress().step(-1);  // the number of blocks is known only at the end
+      if (tag == "unit") {
+        if (!readUnit(unit)) return false;
+        continue;
+      }
       reader_.openTag();
       if (!readBlock()) return false;
     }
     if (reader_.cutShort()) return endsInside("a tag");
     finishLoadedPatches(workbench_);
+    workbench_.sheetParams.unitMm = unit;
     return true;
   }
 
  private:
+  // "<unit>MM</unit>": the length of one design unit in millimetres, greater than 0.
+  bool readUnit(double& unit) {
+    std::string content;
+    reader_.openTag();
+    if (!reader_.readContent(content)) return endsInside("a <unit> element");
+    reader_.closeTag();
+    if (!readNumbers(content, &unit, 1) || !(unit > 0) || !isUsableCoordinate(unit)) return badValue("unit", content);
+    return true;
+  }
+
   // One child element of a PATCH block.
   struct Element {
     std::string tag, content;

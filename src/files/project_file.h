@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "params/sheet_params.h"
+
 namespace corvane {
 
 struct DesignSnapshot;
@@ -13,7 +15,8 @@ class Workbench;
 // Replaces the workbench's scene by the project at `path`. The files the project names are taken
 // from the project's folder; the working folder stays as it is. Returns false with a console
 // message when the project or a file it names cannot be read, or the project file was cut short
-// ("PATH: ends inside a PATCH block"); the scene then stays as it was.
+// ("PATH: ends inside a PATCH block"); the scene then stays as it was. A loaded project sets the
+// workbench's "unit" (the default where the project names none).
 bool loadProject(Workbench& workbench, const std::string& path);
 
 // Writes the design as a project at `path` (".xml" appended when the file name has no extension),
@@ -32,7 +35,9 @@ bool loadProject(Workbench& workbench, const std::string& path);
 // a worker thread while the design goes on changing.
 bool saveDesign(const DesignSnapshot& design, const std::string& path);
 
-// saveDesign of the scene's design (captureDesign).
-bool saveProject(const Scene& scene, const std::string& path);
+// saveDesign of the scene's design (captureDesign) with `params` (of which the project keeps the
+// design "unit", written as "<unit>MM</unit>" after the declaration where it is not the default 10;
+// a project without one loads with the default).
+bool saveProject(const Scene& scene, const std::string& path, const SheetParams& params = SheetParams{});
 
 }  // namespace corvane

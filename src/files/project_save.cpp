@@ -223,6 +223,9 @@ class ProjectSave {
 
   bool stagePatches() {
     text_ << "<?xml version=1 ?>\n";
+    // The design unit only where it is not the default, so a design that never set one is saved
+    // as before.
+    if (design_.params.unitMm != SheetParams{}.unitMm) text_ << "<unit>" << design_.params.unitMm << "</unit>\n";
     for (int i = 0; i < static_cast<int>(design_.patches.size()); ++i) {
       const PatchRecord& patch = design_.patches[static_cast<size_t>(i)];
       const std::string sketchName = freeName(name_, i, kSketchExtension, folder_, taken_, leftByKilledSaves_);
@@ -335,8 +338,8 @@ class ProjectSave {
 
 bool saveDesign(const DesignSnapshot& design, const std::string& path) { return ProjectSave(design, path).run(); }
 
-bool saveProject(const Scene& scene, const std::string& path) {
-  return saveDesign(captureDesign(scene, SheetParams{}), path);
+bool saveProject(const Scene& scene, const std::string& path, const SheetParams& params) {
+  return saveDesign(captureDesign(scene, params), path);
 }
 
 }  // namespace corvane

@@ -135,6 +135,11 @@ std::vector<ParamInfo> buildTable() {
   SHEET("lockW", lockW, Double);
   SHEET("stopSpeedThresh", stopSpeedThresh, Double);
   SHEET("directPhysics", directPhysics, Bool);
+  b.category("Material", "making");
+  SHEET("unit", unitMm, Double);
+  b.above(0);
+  SHEET("seam allowance", seamAllowanceMm, Double);
+  b.atLeast(0);
 
   b.category("SimpleUI", "primitive edit");
   RENDER("snapOn", snapOn, Bool);

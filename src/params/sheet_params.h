@@ -85,6 +85,10 @@ struct SheetParams {
   double delThick = 0.01;
   int nSeg = 5;
 
+  // Making the design: the length of one design unit and the seam allowance of the cut files.
+  double unitMm = 10;           // "unit", mm; saved with the project
+  double seamAllowanceMm = 10;  // "seam allowance", mm; 0 cuts on the sew line
+
   bool operator==(const SheetParams&) const = default;
 };
 

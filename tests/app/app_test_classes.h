@@ -16,6 +16,9 @@ class AppPartsTest : public QObject {
   void menuLayoutHoldsEveryCommandOnceInItsMenu();
   void consoleWindowShowsMessagesInOrderErrorsRed();
   void consoleWindowTakesMessagesFromWorkerThreads();
+  // app_making_test.cpp
+  void seamPanelShowsMismatchedSeamsInRed();
+  void cutFileDialogGivesTheChoice();
 };
 
 // The main window with its view, menus and commands.
@@ -37,6 +40,9 @@ class AppWindowTest : public QObject {
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
   void ctrlZTakesTheFoldStrokeBack();
+  // app_making_test.cpp
+  void exportCutFilesWritesTheChosenFormat();
+  void sewOptimizeShowsTheSeamReport();
 };
 
 // The open design as a document: undo and redo, the title, saving, the question before unsaved

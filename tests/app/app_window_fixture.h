@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/corvane_view.h"
+#include "app/cut_file_dialog.h"
 #include "app/main_frame.h"
 #include "app/user_dialogs.h"
 #include "model/workbench.h"
@@ -51,6 +52,17 @@ class ScriptedDialogs : public UserDialogs {
     return take(yesNo, false);
   }
   void about(QWidget*) override { ++aboutBoxes; }
+  // Each cut-file dialog takes the next choice (cancelled when none is left) and records the
+  // allowance it offered.
+  std::deque<CutFileChoice> cutFiles;
+  QList<double> offeredAllowances;
+  bool askCutFileOptions(QWidget*, CutFileChoice& choice) override {
+    offeredAllowances << choice.allowanceMm;
+    if (cutFiles.empty()) return false;
+    choice = cutFiles.front();
+    cutFiles.pop_front();
+    return true;
+  }
 
  private:
   QString next(const QString& title) {

@@ -63,9 +63,9 @@ void ParamGridTest::pagesHoldTheTableInPanelOrder() {
   } pages[] = {
       {"Render", {"Global Render Option"}, {"MeshMode .. foldCheckT (12)"}},
       {"Material",
-       {"sheet params", "soft fold", "sew params", "Common params", "shape matching"},
+       {"sheet params", "soft fold", "sew params", "Common params", "shape matching", "making"},
        {"thickness .. resolution (2)", "mesh reso .. crease fold ratio (19)", "SewMode .. SewMode (1)",
-        "MeshMode .. initByFold (11)", "iter .. directPhysics (8)"}},
+        "MeshMode .. initByFold (11)", "iter .. directPhysics (8)", "unit .. seam allowance (2)"}},
       {"SimpleUI",
        {"primitive edit", "primitive edit", "test singularity"},
        {"snapOn .. showBorder3d (29)", "allBend .. maxBendWidth (20)", "N .. theta2 (9)"}},

@@ -143,8 +143,9 @@ TEST(ParamTable, PanelOrderStartsEveryPageWithItsFirstCategory) {
   const std::vector<std::pair<int, std::string>> simpleUi = {
       {0, "primitive edit"}, {1, "primitive edit"}, {2, "test singularity"}};
   EXPECT_EQ(categories["SimpleUI"], simpleUi);
-  const std::vector<std::pair<int, std::string>> material = {
-      {0, "sheet params"}, {1, "soft fold"}, {2, "sew params"}, {3, "Common params"}, {4, "shape matching"}};
+  const std::vector<std::pair<int, std::string>> material = {{0, "sheet params"},   {1, "soft fold"},
+                                                             {2, "sew params"},     {3, "Common params"},
+                                                             {4, "shape matching"}, {5, "making"}};
   EXPECT_EQ(categories["Material"], material);
   // The test-singularity group lists its fields in panel order, not storage order.
   std::string order;
