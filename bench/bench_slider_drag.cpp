@@ -1,7 +1,7 @@
-// The fold-angle slider on a square patch of about 10k and 100k vertices with four crossing folds,
-// with "true fold angle" off and on (second argument): one drag step (a slider position during a
-// drag, 0.05 rad from the last), the release, and a full "doDeform" of the same patch for
-// comparison. The drag step's folded points are compared with an exact refold at the same angle,
+// The fold-angle slider on a square patch with four crossing folds, with "true fold angle" off and
+// on (second argument): one drag step (a slider position during a drag, 0.05 rad from the last) at
+// about 1k to 100k vertices, and at 10k and 100k the release and a full "doDeform" of the same patch
+// for comparison. The drag step's folded points are compared with an exact refold at the same angle,
 // the release's with a fresh scene folded at that angle; both distances are reported relative to
 // the patch's side.
 
@@ -72,7 +72,10 @@ void BM_DoDeform(benchmark::State& state) {
 }
 
 #define SIZES ->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_DragStep) SIZES->Iterations(20);
+BENCHMARK(BM_DragStep)
+    ->ArgsProduct({{1000, 3000, 10000, 30000, 100000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_Release) SIZES->Iterations(4);
 BENCHMARK(BM_DoDeform) SIZES->Iterations(3);
 

@@ -102,10 +102,11 @@ void finishDeformation(SheetPatch& patch, RefoldAccuracy accuracy) {
   CSheetMesh& mesh = *patch.mesh;
   mesh.updateSplitNormals();
   updateVertexNormals(mesh);
+  // A drag's positions are replaced at once; the measures follow at its exact release.
+  if (accuracy != RefoldAccuracy::Exact) return;
   averageDistortion(patch);
   updateGaussCurvature(mesh);
-  // A drag's positions are replaced at once; the records follow at its exact release.
-  if (accuracy == RefoldAccuracy::Exact) updatePrincipalCurvatures(mesh);
+  updatePrincipalCurvatures(mesh);
 }
 
 }  // namespace corvane

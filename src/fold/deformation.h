@@ -22,15 +22,16 @@ bool deformStep(SheetPatch& patch, const SheetParams& params, RefoldAccuracy acc
 // params.trueFoldAngle the folds' turning profiles, not the diffused angles, give the fold
 // transforms, so every step folds alike; with params.meetFoldAngles the first step is followed by
 // the joint solve of the scales of folds that meet, meetFoldAngles); finally face, split and vertex
-// normals, averageDistortion, updateGaussCurvature and, for an exact refold, the principal
+// normals and, for an exact refold, averageDistortion, updateGaussCurvature and the principal
 // curvatures (updatePrincipalCurvatures), and the folds' meetings (measureFoldMeetings into
 // patch.foldMeetings). Does nothing without a mesh. Returns false when a
 // deformation step failed (its message printed); true otherwise.
 bool deformPatch(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence,
                  RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
-// Face, split and vertex normals, averageDistortion, the Gaussian curvature and, unless `accuracy`
-// is Drag, the principal curvature records, after the points moved.
+// Face, split and vertex normals after the points moved and, unless `accuracy` is Drag (whose
+// positions the next are soon to replace), averageDistortion, the Gaussian curvature and the
+// principal curvature records.
 void finishDeformation(SheetPatch& patch, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 }  // namespace corvane

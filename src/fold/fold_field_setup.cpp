@@ -14,7 +14,7 @@
 
 namespace corvane {
 
-void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy) {
+void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildInfluence, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
   patch.foldVertices.clear();
@@ -33,17 +33,17 @@ void setupFoldField(SheetPatch& patch, const SheetParams& params, bool rebuildIn
     patch.bandProfile.clear();
     patch.foldProfile = FoldProfile();
   }
-  collectFoldField(patch, params);
+  collectFoldField(patch, params, accuracy);
 }
 
-void collectFoldField(SheetPatch& patch, const SheetParams& params) {
+void collectFoldField(SheetPatch& patch, const SheetParams& params, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   if (params.NearestNeiFoldlet)
     nearestFoldlets(patch);
   else
     collectFoldlets(patch, params);
   if (patch.foldletsOverlap && params.NeiFoldletOpti) optimizeNeighbourFoldlets(patch, params);
-  rebuildFoldTransforms(patch);
+  rebuildFoldTransforms(patch, accuracy);
 }
 
 }  // namespace corvane

@@ -91,6 +91,7 @@ bool foldProfileCurrent(const SheetPatch& patch) {
 void buildFoldProfile(SheetPatch& patch) {
   FoldProfile& profile = patch.foldProfile;
   profile = FoldProfile();
+  patch.foldTransformInputs.profileAngles.clear();
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
   const int vertices = static_cast<int>(mesh.n_vertices());

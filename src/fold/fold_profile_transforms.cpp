@@ -177,6 +177,53 @@ struct EdgeScratch {
   std::vector<double> breaks;
 };
 
+// Whether a fold reaching both ends of the edge a-b turns by another angle than `builtAngles` holds.
+bool edgeAngleChanged(const SheetPatch& patch, int a, int b, const std::vector<double>& builtAngles) {
+  const FoldProfile& profile = patch.foldProfile;
+  int i = profile.start[a], j = profile.start[b];
+  const int iEnd = profile.start[a + 1], jEnd = profile.start[b + 1];
+  while (i < iEnd && j < jEnd) {
+    const int fa = profile.entries[i].fold, fb = profile.entries[j].fold;
+    if (fa < fb) {
+      ++i;
+    } else if (fb < fa) {
+      ++j;
+    } else {
+      if (fa >= static_cast<int>(builtAngles.size()) || builtAngles[fa] != profileFoldAngle(patch, fa)) return true;
+      ++i, ++j;
+    }
+  }
+  return false;
+}
+
+// sum_q c_q R(phi_q) v for rotations about the unit axis k, given C = sum c_q cos phi_q,
+// S = sum c_q sin phi_q and W = sum c_q.
+Vec3 turnedSum(const Vec3& k, const Vec3& v, double C, double S, double W) {
+  const double along = k.dot(v);
+  return C * Vec3(v - along * k) + S * k.cross(v) + W * along * k;
+}
+
+// The edge vectors of an edge that one fold alone turns: every turning is about its axis, so the
+// rotations along the edge add up as angles, and b's differ from a's by the constant step between
+// the two ends' shares.
+void carryAlongOneFold(const EdgeFold& f, const std::vector<double>& breaks, const Vec3& restA, const Vec3& restB,
+                       Vec3& sumA, Vec3& sumB) {
+  double C = 0, S = 0, W = 0;
+  for (size_t p = 0; p + 1 < breaks.size(); ++p) {
+    const double low = breaks[p], length = breaks[p + 1] - low;
+    for (int q = 0; q < 4; ++q) {
+      const double c = length * kWeights[q];
+      const double phi = f.weight * (shareAlong(f, low + length * kNodes[q]) - f.startA);
+      C += c * std::cos(phi);
+      S += c * std::sin(phi);
+      W += c;
+    }
+  }
+  const double step = f.weight * (f.startB - f.startA), cosStep = std::cos(step), sinStep = std::sin(step);
+  sumA = turnedSum(f.axis, restA, C, S, W);
+  sumB = turnedSum(f.axis, restB, C * cosStep + S * sinStep, S * cosStep - C * sinStep, W);
+}
+
 void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) {
   const CSheetMesh& mesh = *patch.mesh;
   const auto h = mesh.halfedge_handle(e, 0);
@@ -204,6 +251,12 @@ void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) 
   }
   pieceBreaks(folds, scratch.breaks);
   Vec3 sumA = Vec3::Zero(), sumB = Vec3::Zero();
+  if (folds.size() == 1) {
+    carryAlongOneFold(folds[0], scratch.breaks, restA, restB, sumA, sumB);
+    patch.localEdgeVectors[h.idx()] = sumA;
+    patch.localEdgeVectors[o.idx()] = sumB;
+    return;
+  }
   for (size_t p = 0; p + 1 < scratch.breaks.size(); ++p) {
     const double low = scratch.breaks[p], length = scratch.breaks[p + 1] - low;
     for (int q = 0; q < 4; ++q) {
@@ -232,14 +285,26 @@ double profileFoldAngle(const SheetPatch& patch, int foldId) {
   return patch.foldAngles[foldId] * scale;
 }
 
-void buildProfileTransforms(SheetPatch& patch) {
+void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   if (!patch.mesh || !foldProfileCurrent(patch)) return;
   const CSheetMesh& mesh = *patch.mesh;
+  std::vector<double>& built = patch.foldTransformInputs.profileAngles;
+  const bool everything = accuracy == RefoldAccuracy::Exact || built.empty() ||
+                          patch.relativeRotations.size() != mesh.n_halfedges() ||
+                          patch.localEdgeVectors.size() != mesh.n_halfedges();
   patch.relativeRotations.resize(mesh.n_halfedges());
   patch.localEdgeVectors.resize(mesh.n_halfedges());
   const int edges = static_cast<int>(mesh.n_edges());
   EdgeScratch scratch;
-  for (int e = 0; e < edges; ++e) buildEdge(patch, mesh.edge_handle(e), scratch);
+  for (int e = 0; e < edges; ++e) {
+    const auto edge = mesh.edge_handle(e);
+    const auto h = mesh.halfedge_handle(edge, 0);
+    if (everything || edgeAngleChanged(patch, mesh.from_vertex_handle(h).idx(), mesh.to_vertex_handle(h).idx(), built))
+      buildEdge(patch, edge, scratch);
+  }
+  const int folds = static_cast<int>(patch.foldProfile.sigma.size());
+  built.assign(folds, 0.0);
+  for (int fold = 0; fold < folds; ++fold) built[fold] = profileFoldAngle(patch, fold);
 }
 
 std::array<double, 9> profileSectorRotation(const SheetPatch& patch, int vertex, int current, int next) {

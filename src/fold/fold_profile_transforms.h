@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "fold/refold_accuracy.h"
+
 namespace corvane {
 
 class SheetPatch;
@@ -17,9 +19,10 @@ class SheetPatch;
 // angles (foldAngles, times meetScales where set) and the base frames in vertexFrames (as
 // rebuildFoldTransforms leaves them); without folds they are the base surface's own. At a
 // crossing vertex each halfedge starts from the side of every sharp fold it leaves into, as the
-// vertex's piece for that halfedge does. Does nothing without a mesh or with a profile that is not
-// current.
-void buildProfileTransforms(SheetPatch& patch);
+// vertex's piece for that halfedge does. With RefoldAccuracy::Drag only the edges that a fold with
+// another angle than at the last build reaches are built again (the others keep the same numbers).
+// Does nothing without a mesh or with a profile that is not current.
+void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // The rotation between the pieces of crossing vertex `vertex` for its consecutive outgoing
 // halfedges `current` and `next`, in the layout of a sector rotation (nine numbers, in the

@@ -81,38 +81,43 @@ void buildTarget(const SheetPatch& patch, HalfedgeHandle h, FoldTarget& target, 
     target.centred[slot] = target.ids[slot] >= 0 ? Vec3(target.points[slot] - mean) : Vec3::Zero();
 }
 
-void computeRelativeRotations(SheetPatch& patch) {
+// The vertex whose fold angle folds h's stencil: its from-vertex, or at a crossing its to-vertex.
+int stencilVertex(const CSheetMesh& mesh, HalfedgeHandle h) {
+  const VertexHandle a = mesh.from_vertex_handle(h);
+  return (mesh.vertexFoldId(a) == -2 ? mesh.to_vertex_handle(h) : a).idx();
+}
+
+// The relative rotation of h (and the rotation of its opposite's record) from the two stencils.
+void computeRelativeRotation(SheetPatch& patch, HalfedgeHandle h) {
   const CSheetMesh& mesh = *patch.mesh;
   // Slot of h's record matched with slots 0..3 (first, second, left, right) of the opposite's.
   static constexpr int kMatch[4] = {1, 0, 3, 2};
-  for (HalfedgeHandle h : mesh.halfedges()) {
-    const HalfedgeHandle o = mesh.opposite_halfedge_handle(h);
-    FoldTarget& mine = patch.foldTargets[h.idx()];
-    FoldTarget& theirs = patch.foldTargets[o.idx()];
-    CrossCovariance covariance;
-    for (int slot = 0; slot < 4; ++slot)
-      if (theirs.ids[slot] >= 0) covariance.add(theirs.centred[slot], mine.centred[kMatch[slot]]);
-    const Eigen::Quaterniond rotation = bestFitRotation(covariance);
-    theirs.rotation = rotation;
-    const Eigen::Matrix3d R = rotation.toRotationMatrix();
-    const VertexFrame& fa = patch.vertexFrames[mesh.from_vertex_handle(h).idx()];
-    const VertexFrame& fb = patch.vertexFrames[mesh.to_vertex_handle(h).idx()];
-    const Vec3 from[3] = {fb.t1, fb.t2, fb.n};
-    const Vec3 onto[3] = {fa.t1, fa.t2, fa.n};
-    auto& out = patch.relativeRotations[h.idx()];
-    for (int k = 0; k < 3; ++k) {
-      const Vec3 turned = R * from[k];
-      for (int m = 0; m < 3; ++m) out[3 * k + m] = turned.dot(onto[m]);
-    }
+  const HalfedgeHandle o = mesh.opposite_halfedge_handle(h);
+  FoldTarget& mine = patch.foldTargets[h.idx()];
+  FoldTarget& theirs = patch.foldTargets[o.idx()];
+  CrossCovariance covariance;
+  for (int slot = 0; slot < 4; ++slot)
+    if (theirs.ids[slot] >= 0) covariance.add(theirs.centred[slot], mine.centred[kMatch[slot]]);
+  const Eigen::Quaterniond rotation = bestFitRotation(covariance);
+  theirs.rotation = rotation;
+  const Eigen::Matrix3d R = rotation.toRotationMatrix();
+  const VertexFrame& fa = patch.vertexFrames[mesh.from_vertex_handle(h).idx()];
+  const VertexFrame& fb = patch.vertexFrames[mesh.to_vertex_handle(h).idx()];
+  const Vec3 from[3] = {fb.t1, fb.t2, fb.n};
+  const Vec3 onto[3] = {fa.t1, fa.t2, fa.n};
+  auto& out = patch.relativeRotations[h.idx()];
+  for (int k = 0; k < 3; ++k) {
+    const Vec3 turned = R * from[k];
+    for (int m = 0; m < 3; ++m) out[3 * k + m] = turned.dot(onto[m]);
   }
 }
 
 }  // namespace
 
-void rebuildFoldTransforms(SheetPatch& patch) {
+void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
-  const size_t vertices = mesh.n_vertices();
+  const size_t vertices = mesh.n_vertices(), halfedges = mesh.n_halfedges();
   patch.vertexFrames.resize(vertices);
   for (VertexHandle v : mesh.vertices()) {
     VertexFrame& frame = patch.vertexFrames[v.idx()];
@@ -120,11 +125,28 @@ void rebuildFoldTransforms(SheetPatch& patch) {
     frame.t2 = mesh.baseV(v);
     frame.n = mesh.baseNormal(v);
   }
-  patch.foldTargets.resize(mesh.n_halfedges());
-  patch.localEdgeVectors.resize(mesh.n_halfedges());
-  patch.relativeRotations.resize(mesh.n_halfedges());
-  for (HalfedgeHandle h : mesh.halfedges())
+  FoldTransformInputs& inputs = patch.foldTransformInputs;
+  const bool everything = accuracy == RefoldAccuracy::Exact || inputs.stencilAngles.size() != vertices ||
+                          inputs.stencilDirections.size() != vertices || patch.foldTargets.size() != halfedges ||
+                          patch.localEdgeVectors.size() != halfedges || patch.relativeRotations.size() != halfedges;
+  // A vertex whose fold angle and direction stayed folds its stencils as before.
+  std::vector<char> vertexChanged(vertices, 1);
+  if (!everything)
+    for (size_t v = 0; v < vertices; ++v)
+      vertexChanged[v] =
+          inputs.stencilAngles[v] != patch.foldAngle[v] || inputs.stencilDirections[v] != patch.foldDir[v];
+  inputs.stencilAngles = patch.foldAngle;
+  inputs.stencilDirections = patch.foldDir;
+
+  patch.foldTargets.resize(halfedges);
+  patch.localEdgeVectors.resize(halfedges);
+  patch.relativeRotations.resize(halfedges);
+  std::vector<char> targetChanged(halfedges, 0);
+  for (HalfedgeHandle h : mesh.halfedges()) {
+    if (!vertexChanged[stencilVertex(mesh, h)]) continue;
+    targetChanged[h.idx()] = 1;
     buildTarget(patch, h, patch.foldTargets[h.idx()], patch.localEdgeVectors[h.idx()]);
+  }
 
   if (patch.countStencilUse) {
     patch.stencilUse.assign(vertices, 0);
@@ -133,10 +155,15 @@ void rebuildFoldTransforms(SheetPatch& patch) {
         if (id >= 0) ++patch.stencilUse[id];
     patch.countStencilUse = false;
   }
-  if (patch.useFoldProfile && foldProfileCurrent(patch))
-    buildProfileTransforms(patch);
-  else
-    computeRelativeRotations(patch);
+  if (patch.useFoldProfile && foldProfileCurrent(patch)) {
+    buildProfileTransforms(patch, everything ? RefoldAccuracy::Exact : accuracy);
+    return;
+  }
+  // The best fits drop whatever the profile transforms left.
+  inputs.profileAngles.clear();
+  for (HalfedgeHandle h : mesh.halfedges())
+    if (targetChanged[h.idx()] || targetChanged[mesh.opposite_halfedge_handle(h).idx()])
+      computeRelativeRotation(patch, h);
 }
 
 }  // namespace corvane

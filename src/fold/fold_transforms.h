@@ -2,6 +2,8 @@
 // Fold transforms: the folded target stencil of every halfedge, its folded edge vector and the
 // relative rotation between the frames of its two vertices.
 
+#include "fold/refold_accuracy.h"
+
 namespace corvane {
 
 class SheetPatch;
@@ -14,7 +16,12 @@ class SheetPatch;
 // onto this one, in the two vertices' base frames). With useFoldProfile and a current fold profile,
 // the relative rotations and edge vectors come from the folds' turning profiles instead
 // (buildProfileTransforms); the stencils stay, for the simulation, the kinematics and the displays.
+// With RefoldAccuracy::Drag only what changed since the last rebuild is built again: the stencils of
+// vertices whose fold angle or direction changed, the relative rotations of halfedges with such a
+// stencil on either side, and the profile transforms of edges that a fold with a changed angle
+// reaches. The numbers are those of a full rebuild, provided the mesh, its base and the fold profile
+// are those of the last rebuild (every edit but an angle or width drag rebuilds everything).
 // Does nothing without a mesh.
-void rebuildFoldTransforms(SheetPatch& patch);
+void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 }  // namespace corvane

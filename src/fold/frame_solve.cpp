@@ -12,10 +12,13 @@
 namespace corvane {
 namespace {
 
-// A drag's frames: an error estimate within this share of the solution, else an exact solve. The
-// factor ages as the drag goes on and the iterations grow; once they pass kDragRefactorAfter the
-// current values are factorised, which costs about as much as eight iterations.
-constexpr double kDragTolerance = 1e-3;
+// A drag's frames: an error estimate within this share of the largest unknown in every unknown
+// (the positions integrate the frames' errors over the sheet, so a norm over all unknowns would let
+// large sheets stray; 1e-4 keeps a drag position within 1e-4 of the side of the exact fold from 1k
+// to 100k vertices), else an exact solve. The factor ages as the drag goes on and the iterations
+// grow; once they pass kDragRefactorAfter the current values are factorised, which costs about as
+// much as eight iterations.
+constexpr double kDragTolerance = 1e-4;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
 
@@ -107,8 +110,9 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && last.rows() == freeCount) {
     std::vector<const Eigen::MatrixXd*> earlier = {&last};
     if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(&patch.earlierFrameSolution);
-    solution = solver.bestStart(earlier, system.rhs());
-    const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations);
+    Eigen::MatrixXd product;
+    solution = solver.bestStart(earlier, system.rhs(), &product);
+    const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations, &product);
     ok = iterations >= 0 && (iterations <= kDragRefactorAfter || solver.factor());
   }
   if (!ok)

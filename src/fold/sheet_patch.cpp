@@ -40,6 +40,7 @@ void SheetPatch::setupFromMesh() {
   foldTargets.assign(halfedges, FoldTarget());
   localEdgeVectors.assign(halfedges, Vec3::Zero());
   relativeRotations.assign(halfedges, {1, 0, 0, 0, 1, 0, 0, 0, 1});
+  foldTransformInputs = FoldTransformInputs();
 
   seedVertex = -1;
   countStencilUse = true;

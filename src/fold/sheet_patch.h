@@ -35,6 +35,13 @@ struct FoldTarget {
 // no axis is no fold.
 inline bool hasFoldDirection(const Vec2& direction) { return direction.squaredNorm() > 1e-16; }
 
+// What the fold transforms were last built from: a drag rebuilds only what its change touches.
+struct FoldTransformInputs {
+  std::vector<double> stencilAngles;    // per vertex: the fold angle its stencils were folded by
+  std::vector<Vec2> stencilDirections;  // per vertex: the fold direction they were folded about
+  std::vector<double> profileAngles;    // per fold id: the angle the profile transforms turned it by; empty: none built
+};
+
 struct VertexFrame {
   Vec3 t1 = Vec3::UnitX();
   Vec3 t2 = Vec3::UnitY();
@@ -100,6 +107,7 @@ class SheetPatch {
   std::vector<FoldTarget> foldTargets;                   // per halfedge
   std::vector<Vec3> localEdgeVectors;                    // per halfedge
   std::vector<std::array<double, 9>> relativeRotations;  // per halfedge
+  FoldTransformInputs foldTransformInputs;               // of the last rebuildFoldTransforms
   std::vector<int> stencilUse;                           // per vertex
   bool countStencilUse = true;
   std::vector<SewGroup> sewGroups;

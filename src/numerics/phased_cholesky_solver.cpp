@@ -106,30 +106,66 @@ bool PhasedCholeskySolver::solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x) {
 }
 
 Eigen::MatrixXd PhasedCholeskySolver::multiply(const Eigen::MatrixXd& x) const {
-  Eigen::MatrixXd y = Eigen::MatrixXd::Zero(n_, x.cols());
+  const int columns = static_cast<int>(x.cols());
+  // Row by row with the columns of x side by side: every stored entry is read once and serves as
+  // itself and as its mirror below the diagonal.
+  const RowMajorMatrix xRows = x;
+  RowMajorMatrix yRows = RowMajorMatrix::Zero(n_, columns);
+  const double* in = xRows.data();
+  double* out = yRows.data();
+  if (columns == 3) {
+    for (int row = 0; row < n_; ++row) {
+      const double* xr = in + 3 * row;
+      double s0 = 0, s1 = 0, s2 = 0;
+      for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
+        const int column = columns_[k];
+        const double v = values_[k];
+        const double* xc = in + 3 * column;
+        s0 += v * xc[0], s1 += v * xc[1], s2 += v * xc[2];
+        if (column == row) continue;
+        double* yc = out + 3 * column;
+        yc[0] += v * xr[0], yc[1] += v * xr[1], yc[2] += v * xr[2];
+      }
+      double* yr = out + 3 * row;
+      yr[0] += s0, yr[1] += s1, yr[2] += s2;
+    }
+    return yRows;
+  }
   for (int row = 0; row < n_; ++row)
     for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
       const int column = columns_[k];
-      y.row(row) += values_[k] * x.row(column);
-      if (column != row) y.row(column) += values_[k] * x.row(row);
+      const double v = values_[k];
+      for (int m = 0; m < columns; ++m) {
+        out[row * columns + m] += v * in[column * columns + m];
+        if (column != row) out[column * columns + m] += v * in[row * columns + m];
+      }
     }
-  return y;
+  return yRows;
 }
 
-int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations) {
+int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations,
+                                 const Eigen::MatrixXd* product) {
   if (b.rows() != n_ || x.rows() != n_ || x.cols() != b.cols()) return -1;
+  if (product && (product->rows() != n_ || product->cols() != b.cols())) return -1;
   if (!cholesky_.hasFactor() && !factor()) return -1;
   const int columns = static_cast<int>(b.cols());
-  Eigen::MatrixXd r = b - multiply(x);
+  Eigen::MatrixXd r = b - (product ? *product : multiply(x));
   Eigen::MatrixXd z(n_, columns);
   // z = M^-1 r is the error the last factor sees; it is close to the true error while the factor
-  // is close to the matrix, which the plain residual is not on badly conditioned systems.
+  // is close to the matrix, which the plain residual is not on badly conditioned systems. Its
+  // largest entry bounds the error of every unknown, where a norm over all of them would let a few
+  // unknowns stray on a large system.
   auto precondition = [&] { return cholesky_.solve(r.data(), z.data(), columns); };
   auto converged = [&] {
-    return (z.colwise().norm().transpose().array() <= tolerance * x.colwise().norm().transpose().array()).all();
+    const Eigen::ArrayXd scale = x.cwiseAbs().colwise().maxCoeff().transpose().array();
+    return (z.cwiseAbs().colwise().maxCoeff().transpose().array() <= tolerance * scale).all();
   };
   if (!precondition()) return -1;
-  if (converged()) return 0;
+  // Once the error estimate is small, it is also the last correction: x + z is nearer than x.
+  if (converged()) {
+    x += z;
+    return 0;
+  }
   Eigen::MatrixXd p = z;
   Eigen::ArrayXd rz = (r.array() * z.array()).colwise().sum().transpose();
   for (int iteration = 0; iteration < maxIterations; ++iteration) {
@@ -139,7 +175,10 @@ int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, d
     x += p * alpha.matrix().asDiagonal();
     r -= q * alpha.matrix().asDiagonal();
     if (!precondition()) return -1;
-    if (converged()) return iteration + 1;
+    if (converged()) {
+      x += z;
+      return iteration + 1;
+    }
     const Eigen::ArrayXd rzNext = (r.array() * z.array()).colwise().sum().transpose();
     const Eigen::ArrayXd beta = (rz > 0).select(rzNext / rz, 0.0);
     p = z + p * beta.matrix().asDiagonal();
@@ -149,22 +188,27 @@ int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, d
 }
 
 Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<const Eigen::MatrixXd*>& candidates,
-                                                const Eigen::MatrixXd& b) const {
+                                                const Eigen::MatrixXd& b, Eigen::MatrixXd* product) const {
+  if (product) product->resize(0, 0);
   if (candidates.empty()) return Eigen::MatrixXd::Zero(b.rows(), b.cols());
   const int k = static_cast<int>(candidates.size());
   const Eigen::MatrixXd& first = *candidates.front();
-  std::vector<Eigen::MatrixXd> products;
-  for (const Eigen::MatrixXd* c : candidates) {
+  for (const Eigen::MatrixXd* c : candidates)
     if (c->rows() != n_ || c->cols() != b.cols() || b.rows() != n_) return first;
-    products.push_back(multiply(*c));
-  }
+  // Over the first candidate and the others' differences from it: consecutive solutions of a drag
+  // are close, and their combination in these terms keeps small weights where the candidates'
+  // own would be large and opposite, cancelling in the start and in its product.
+  std::vector<Eigen::MatrixXd> basis = {first}, products;
+  for (int p = 1; p < k; ++p) basis.push_back(*candidates[p] - first);
+  for (const Eigen::MatrixXd& c : basis) products.push_back(multiply(c));
   Eigen::MatrixXd start = first;
+  if (product) *product = products.front();
   for (int column = 0; column < b.cols(); ++column) {
     Eigen::MatrixXd gram(k, k);
     Eigen::VectorXd right(k);
     for (int p = 0; p < k; ++p) {
-      right(p) = candidates[p]->col(column).dot(b.col(column));
-      for (int q = 0; q < k; ++q) gram(p, q) = candidates[p]->col(column).dot(products[q].col(column));
+      right(p) = basis[p].col(column).dot(b.col(column));
+      for (int q = 0; q < k; ++q) gram(p, q) = basis[p].col(column).dot(products[q].col(column));
     }
     const Eigen::LDLT<Eigen::MatrixXd> ldlt(gram);
     const Eigen::VectorXd weights = ldlt.solve(right);
@@ -172,7 +216,10 @@ Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<const Eigen::M
                          (gram * weights - right).norm() <= 1e-9 * right.norm();
     if (!defined) continue;
     start.col(column) *= weights(0);
-    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * candidates[p]->col(column);
+    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * basis[p].col(column);
+    if (!product) continue;
+    product->col(column) *= weights(0);
+    for (int p = 1; p < k; ++p) product->col(column) += weights(p) * products[p].col(column);
   }
   return start;
 }

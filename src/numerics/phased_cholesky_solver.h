@@ -12,6 +12,7 @@
 namespace corvane {
 
 using RowSparseMatrix = Eigen::SparseMatrix<double, Eigen::RowMajor, int>;
+using RowMajorMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
 
 class PhasedCholeskySolver {
  public:
@@ -55,16 +56,20 @@ class PhasedCholeskySolver {
   // current values by conjugate gradients preconditioned with the last factorisation, which may be
   // of earlier values: a few iterations suffice while the values moved little since then, where a
   // factorisation would cost many solves. Factors first when there is no factor at all. Stops when
-  // the error estimate the factor gives (M^-1 r) is within `tolerance` of x's norm in every column,
-  // returning the iterations it took, or after `maxIterations`, returning -1 with x at the last
-  // iterate (also -1 when the shapes do not fit or factoring fails).
-  int refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations);
+  // the error estimate the factor gives (M^-1 r) is within `tolerance` of x's largest entry in every
+  // entry of every column, adds that estimate to x and returns the iterations it took; or after
+  // `maxIterations`, returning -1 with x at the last iterate (also -1 when the shapes do not fit or
+  // factoring fails). `product`, when given, is A x for the current values (bestStart gives it).
+  int refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations,
+             const Eigen::MatrixXd* product = nullptr);
 
   // The combination of `candidates` (each shaped as b) nearest to A^-1 b for the current values, in
   // A's energy norm, column by column: the best start for refine that earlier solutions offer (a
   // drag's last two solutions give its next one extrapolated by the step it actually takes). The
   // first candidate where the combination is not defined; b's shape of zeros without candidates.
-  Eigen::MatrixXd bestStart(const std::vector<const Eigen::MatrixXd*>& candidates, const Eigen::MatrixXd& b) const;
+  // `product`, when given, receives A times the start (empty without candidates).
+  Eigen::MatrixXd bestStart(const std::vector<const Eigen::MatrixXd*>& candidates, const Eigen::MatrixXd& b,
+                            Eigen::MatrixXd* product = nullptr) const;
 
   // n and the number of stored (upper-triangle) entries of the pattern given to init.
   int size() const { return n_; }

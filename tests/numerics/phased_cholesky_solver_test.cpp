@@ -107,6 +107,29 @@ TEST(PhasedCholeskySolver, RefineReachesTheNewSolutionFromAnOlderFactor) {
   EXPECT_LT((x - exact).norm(), 1e-8 * exact.norm());
 }
 
+// A drag's last two solutions differ by little: their best combination extrapolates the step, and
+// the product it hands to refine is A times that start, not a cancellation of large opposite terms.
+TEST(PhasedCholeskySolver, BestStartOfCloseCandidatesExtrapolatesWithItsProduct) {
+  const int n = 30;
+  PhasedCholeskySolver solver;
+  const Eigen::MatrixXd a = tridiagonal(n, 3.0);
+  ASSERT_TRUE(solver.init(upperRows(a)));
+  ASSERT_TRUE(solver.analyse());
+  const Eigen::MatrixXd direction = Eigen::MatrixXd::Random(n, 3);
+  const Eigen::MatrixXd base = Eigen::MatrixXd::Random(n, 3);
+  // Solutions along a straight path x(t) = base + t direction, at t = 0, 1e-6 and asked at 2e-6.
+  const Eigen::MatrixXd last = base + 1e-6 * direction, earlier = base;
+  const Eigen::MatrixXd wanted = base + 2e-6 * direction;
+  Eigen::MatrixXd product;
+  const Eigen::MatrixXd start = solver.bestStart({&last, &earlier}, a * wanted, &product);
+  EXPECT_LT((start - wanted).norm(), 1e-12 * wanted.norm());
+  ASSERT_EQ(product.rows(), n);
+  EXPECT_LT((product - a * start).norm(), 1e-13 * (a * start).norm());
+  Eigen::MatrixXd refined = start;
+  EXPECT_EQ(solver.refine(a * wanted, refined, 1e-6, 4, &product), 0);
+  EXPECT_LT((refined - wanted).norm(), 1e-12 * wanted.norm());
+}
+
 TEST(PhasedCholeskySolver, RefineReportsWhatItCannotReach) {
   const int n = 20;
   PhasedCholeskySolver solver;
