@@ -22,6 +22,13 @@ QSlider* makeSlider(int last, int tickEvery, QWidget* parent) {
   return slider;
 }
 
+// A part of the page that keeps its room while hidden.
+void keepRoomWhenHidden(QWidget& part) {
+  QSizePolicy policy = part.sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  part.setSizePolicy(policy);
+}
+
 }  // namespace
 
 CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* parent)
@@ -37,6 +44,10 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
   setObjectName("foldCtrl");
   angleSlider_->setObjectName("angle");
   widthSlider_->setObjectName("width");
+  // Position 0 is the widest fold: drawn at the right end, and the wheel and page keys count the
+  // same way round, so that the handle moves right as the fold widens.
+  widthSlider_->setInvertedAppearance(true);
+  widthSlider_->setInvertedControls(true);
   const SheetParams& params = workbench_.sheetParams;
   angleSlider_->setValue(180);  // a flat fold until a fold is read
   widthSlider_->setValue(100 - foldWidthPercent(params.defaultFoldWidth, 1));
@@ -65,6 +76,11 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(1, 1);
 
+  for (QWidget* part : {static_cast<QWidget*>(angleSlider_), static_cast<QWidget*>(widthSlider_),
+                        static_cast<QWidget*>(angleCaption_), static_cast<QWidget*>(widthCaption_),
+                        static_cast<QWidget*>(angleReadout_), static_cast<QWidget*>(widthReadout_)})
+    keepRoomWhenHidden(*part);
+
   showReadouts();
   ShowFoldControls(false);
 }
@@ -90,9 +106,11 @@ void CFoldCtrlView::ShowFoldControls(bool show) {
   const std::initializer_list<QWidget*> parts{angleSlider_,  widthSlider_,  angleCaption_,
                                               widthCaption_, angleReadout_, widthReadout_};
   for (QWidget* part : parts) part->setVisible(show);
+  const bool changed = slidersShown_ != show;
   slidersShown_ = show;
   showReadouts();
   update();
+  if (changed) emit slidersShownChanged(show);
 }
 
 void CFoldCtrlView::followSelection() {

@@ -2,8 +2,10 @@
 // The fold-control page: the angle and width sliders of the selected folds. Hidden until
 // ShowFoldControls(true) puts them at the first selected fold's angle and width; moving one then
 // refolds the selected patch (see FoldSliderLink), and the page announces each refold so that the
-// window redraws its view. Two instances exist: the last tab of the parameter panel and the page of
-// the slider panel, which the fold-line mode drives.
+// window redraws its view. The width slider grows to the right (its positions count down from the
+// widest fold at 0, drawn at the right end). Hidden sliders keep their room, so the page never
+// changes its size. Two instances exist: the last tab of the parameter panel and the page of the
+// slider panel, which the fold-line mode drives.
 
 #include <QWidget>
 
@@ -44,6 +46,8 @@ class CFoldCtrlView : public QWidget, public FoldControls {
  signals:
   // A slider refolded the selected patch (or reported that nothing is selected).
   void refolded();
+  // ShowFoldControls showed or hid the sliders.
+  void slidersShownChanged(bool shown);
 
  private:
   void showReadouts();

@@ -33,6 +33,8 @@ const std::vector<MenuEntry>& menuLayout() {
       {"View", "SaveCamera", K::Window},
       {"View", "LoadCamera", K::Window},
       {"View", "Parameter panel", K::Window},
+      {"View", "Fold sliders", K::Window},
+      {"View", "Console", K::Window},
       {"status", "paramBrush", K::Core},
       {"status", "pickParam", K::Core},
       {"status", "SketchFold", K::Disabled},

@@ -6,7 +6,7 @@
 namespace corvane {
 
 // Pieces of the window that need no window: filters, the PFM file, event translation, the menu
-// layout against the command table.
+// layout against the command table, the console pane, the key routing, the LIC worker.
 class AppPartsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -14,8 +14,11 @@ class AppPartsTest : public QObject {
   void pfmHoldsTheBlueChannelBottomRowFirst();
   void qtEventsBecomeViewEvents();
   void menuLayoutHoldsEveryCommandOnceInItsMenu();
-  void consoleWindowShowsMessagesInOrderErrorsRed();
-  void consoleWindowTakesMessagesFromWorkerThreads();
+  void consolePaneShowsMessagesInOrderErrorsRed();
+  void consolePaneShowsChatterOnlyWhenVerbose();
+  void consolePaneTakesMessagesFromWorkerThreads();
+  void panelsLeaveTheViewItsKeys();
+  void streamlineImageWorkerDropsImagesOfAChangedField();
 };
 
 // The main window with its view, menus and commands.
@@ -33,6 +36,13 @@ class AppWindowTest : public QObject {
   void recentFilesListTheLoadedProject();
   void busyWindowWaitsForTheCommandAndShowsItsProgress();
   void runningOutOfMemoryFailsTheCommandAndKeepsTheDesign();
+  // app_docks_test.cpp
+  void consoleIsABottomDockThatClosesWithTheWindow();
+  void dockLayoutPersistsBetweenSessions();
+  void viewStaysPutWhenTheSlidersAppear();
+  void keysReachTheViewWithoutAClick();
+  void parameterEditRepaintsAtOnce();
+  void licDisplayNeverShowsAnEmptyFrame();
   // app_modes_test.cpp
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
@@ -77,6 +87,7 @@ class ParamPanelTest : public QObject {
   void angleSliderDragRefoldsTheSelectedFold();
   void keyStepsAndTheWidthSliderSetTheFolds();
   void aSliderDragIsOneUndoStep();
+  void widthSliderGrowsToTheRight();
   void slidersWithoutASelectedFoldChangeNothing();
   void meshResoEditTakesEffectAtRefineShape();
 };
