@@ -48,6 +48,7 @@ int runApplication(QApplication& application) {
     // Without a window manager "maximised" means nothing: the frame is given the screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
+    frame.activateWindow();  // the keyboard and the shortcuts work at once, with or without a window manager
     frame.enableRecovery(defaultRecoveryFolder());
     const bool restored = frame.offerRecovery();
     const QStringList arguments = application.arguments();

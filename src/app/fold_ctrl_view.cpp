@@ -44,13 +44,9 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
   setObjectName("foldCtrl");
   angleSlider_->setObjectName("angle");
   widthSlider_->setObjectName("width");
-  // Position 0 is the widest fold: drawn at the right end, and the wheel and page keys count the
-  // same way round, so that the handle moves right as the fold widens.
-  widthSlider_->setInvertedAppearance(true);
-  widthSlider_->setInvertedControls(true);
   const SheetParams& params = workbench_.sheetParams;
   angleSlider_->setValue(180);  // a flat fold until a fold is read
-  widthSlider_->setValue(100 - foldWidthPercent(params.defaultFoldWidth, 1));
+  widthSlider_->setValue(widthSliderPosition(params.defaultFoldWidth, 1));
 
   const auto announce = [this] { emit refolded(); };
   angleLink_ = new FoldSliderLink(
@@ -91,7 +87,7 @@ CFoldCtrlView::~CFoldCtrlView() {
 
 int CFoldCtrlView::anglePos() const { return angleLink_->appliedPosition(); }
 
-int CFoldCtrlView::widthPercent() const { return 100 - widthLink_->appliedPosition(); }
+int CFoldCtrlView::widthPercent() const { return widthLink_->appliedPosition(); }
 
 void CFoldCtrlView::ShowFoldControls(bool show) {
   if (show) {

@@ -76,6 +76,7 @@ class ParamGridTest : public QObject {
   void valuesChangedElsewhereShowLive();
   void editorsByKindWriteThroughTheModel();
   void pickedColourIsWrittenAtOnce();
+  void chosenListValueIsWrittenAtOnce();
 };
 
 // The parameter panel and the fold sliders in the main window.

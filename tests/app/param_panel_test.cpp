@@ -138,7 +138,7 @@ void ParamPanelTest::angleSliderDragRefoldsTheSelectedFold() {
   // 90 degrees of the 180 the slider spans either way, width 0.3 of 1.
   QCOMPARE(page.angleSlider().value(), 270);
   QCOMPARE(page.anglePos(), 270);
-  QCOMPARE(page.widthSlider().value(), 70);
+  QCOMPARE(page.widthSlider().value(), 30);
   QCOMPARE(page.widthPercent(), 30);
 
   const QImage before = w.frameImage();
@@ -192,14 +192,14 @@ void ParamPanelTest::keyStepsAndTheWidthSliderSetTheFolds() {
   QCOMPARE(refolds.size(), 1);
   QVERIFY(std::abs(scene.folds[0][0].angle - radians(87)) < 1e-12);
 
-  // With maxBendWidth 2 the fold of width 0.3 reads 15 percent; dragging the width slider to 40
-  // widens it to (100 - 40) / 100 * 2.
+  // With maxBendWidth 2 the fold of width 0.3 reads 15 percent; dragging the width slider to 60
+  // widens it to 60 / 100 * 2.
   w.workbench.sheetParams.maxBendWidth = 2;
   page.ShowFoldControls(true);
   QCOMPARE(page.widthPercent(), 15);
-  QCOMPARE(page.widthSlider().value(), 85);
+  QCOMPARE(page.widthSlider().value(), 15);
   QCOMPARE(refolds.size(), 1);  // reading a fold into the sliders folds nothing
-  drag(page.widthSlider(), {70, 55, 40});
+  drag(page.widthSlider(), {30, 45, 60});
   QCOMPARE(refolds.size(), 2);
   QCOMPARE(scene.folds[0][0].width, 1.2);
   QCOMPARE(scene.folds[0][1].width, 0.3);
