@@ -66,7 +66,9 @@ bool ViewKeyRouter::eventFilter(QObject* watched, QEvent* event) {
   QWidget* focus = window_.focusWidget();
   if (receiver != (focus ? focus : &window_) || focus == &view_) return false;
   auto* key = static_cast<QKeyEvent*>(event);
+  // Ctrl+C and the like belong to the focused widget (copying from the console).
   if (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return false;
+  if ((key->modifiers() & Qt::ControlModifier) && !isModifier(key->key())) return false;
   if (!leavesKeyToView(focus, key->key())) return false;
   QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
   QCoreApplication::sendEvent(&view_, &copy);

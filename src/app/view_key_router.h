@@ -3,8 +3,9 @@
 // keyboard uses them, so that the view's keys (W, R, F, Delete, the Ctrl and Shift modes, ...) work
 // without a click into the view first: letters, digits and Delete go to the view unless a text
 // field has the focus; arrows unless a slider, list, tab bar or text field has it; Ctrl and Shift
-// go to the view as well as to the focused widget unless a text field has it. A key the view does
-// not take goes on to the focused widget.
+// go to the view as well as to the focused widget unless a text field has it. Keys held with Ctrl
+// or Alt stay with the focused widget and the shortcuts. A key the view does not take goes on to
+// the focused widget.
 
 #include <QObject>
 

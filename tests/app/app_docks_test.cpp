@@ -189,6 +189,9 @@ void AppWindowTest::keysReachTheViewWithoutAClick() {
   QTest::keyClick(&width, Qt::Key_W);
   QCOMPARE(w.workbench.renderOptions.MeshMode, 0);  // FLAT_FILL
   QCOMPARE(w.frame.focusWidget(), static_cast<QWidget*>(&width));
+  // Ctrl+W stays with the widget that has the keyboard (and the shortcuts).
+  QTest::keyClick(&width, Qt::Key_W, Qt::ControlModifier);
+  QCOMPARE(w.workbench.renderOptions.MeshMode, 0);
 }
 
 // An edit in the parameter panel that changes the picture repaints the view at once.
