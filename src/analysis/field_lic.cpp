@@ -26,16 +26,34 @@ constexpr int kConvolutionPasses = 5;
 constexpr int kMaxTraceSteps = 80;
 constexpr double kRegionLengthInPixels = 3.1;
 
-float noiseValue() {
-  // Below 1 also after rounding to float.
-  return std::min(static_cast<float>(uniformRandom()), std::nextafter(1.0f, 0.0f));
+// Progress shares of the stages, which the computation reports as it goes.
+constexpr double kSampledAt = 0.1, kFilledAt = 0.15, kCollectedAt = 0.8;
+
+// The noise values in the order the pixels take them: the sheet's pixels first, then the others.
+class NoiseFeed {
+ public:
+  explicit NoiseFeed(const std::vector<float>& noise) : noise_(noise) {}
+  float next() { return next_ < noise_.size() ? noise_[next_++] : 0.0f; }
+
+ private:
+  const std::vector<float>& noise_;
+  size_t next_ = 0;
+};
+
+// Between steps: true when the caller's progress sink asks the work to stop.
+bool stopAsked(double fraction) {
+  progress().step(fraction);
+  return progress().cancelled();
 }
 
-// Field direction, fold angle and noise per pixel centre; returns which pixels lie in the sheet.
-std::vector<bool> samplePixels(const CSheetMesh& mesh, const SheetPatch& patch, FieldLic& lic) {
-  std::vector<bool> inside(kPixels, false);
+// Field direction, fold angle and noise per pixel centre; marks which pixels lie in the sheet.
+// False when stopped.
+bool samplePixels(const CSheetMesh& mesh, const SheetPatch& patch, NoiseFeed& noise, FieldLic& lic) {
+  std::vector<unsigned char>& inside = lic.inSheet;
+  inside.assign(kPixels, 0);
   FieldSample sample;
-  for (int x = 0; x < kSize; ++x)
+  for (int x = 0; x < kSize; ++x) {
+    if (stopAsked(kSampledAt * x / kSize)) return false;
     for (int y = 0; y < kSize; ++y) {
       const int i = FieldLic::index(x, y);
       const Vec2 centre = lic.origin + Vec2((x + 0.5) * lic.cellSize.x(), (y + 0.5) * lic.cellSize.y());
@@ -43,17 +61,18 @@ std::vector<bool> samplePixels(const CSheetMesh& mesh, const SheetPatch& patch, 
         lic.licVectors[i] = Vec2::UnitX();
         continue;
       }
-      inside[i] = true;
+      inside[i] = 1;
       lic.licVectors[i] = sample.direction;
       lic.licAngles[i] = sample.angle;
-      lic.licNoise[i] = noiseValue();
+      lic.licNoise[i] = noise.next();
     }
-  return inside;
+  }
+  return true;
 }
 
 // Each pass gives every outside pixel the sum of its own and its four neighbours' directions,
 // each turned to agree with the running sum, normalised.
-void fillOutside(const std::vector<bool>& inside, FieldLic& lic) {
+void fillOutside(const std::vector<unsigned char>& inside, NoiseFeed& noise, FieldLic& lic) {
   std::vector<Vec2> copy;
   for (int pass = 0; pass < kFillPasses; ++pass) {
     copy = lic.licVectors;
@@ -75,7 +94,7 @@ void fillOutside(const std::vector<bool>& inside, FieldLic& lic) {
       }
   }
   for (int i = 0; i < kPixels; ++i)
-    if (!inside[i]) lic.licNoise[i] = noiseValue();
+    if (!inside[i]) lic.licNoise[i] = noise.next();
 }
 
 // Traces the filter regions through the pixel grid. Steps are Runge-Kutta steps of one pixel
@@ -139,23 +158,28 @@ class RegionTracer {
   double length_;
 };
 
-void collectRegions(FieldLic& lic) {
+// False when stopped.
+bool collectRegions(FieldLic& lic) {
   RegionTracer tracer(lic);
   lic.regionStarts.assign(kPixels + 1, 0);
   lic.regionPixels.clear();
   lic.regionPixels.reserve(static_cast<size_t>(kPixels) * 9);
-  for (int x = 0; x < kSize; ++x)
+  for (int x = 0; x < kSize; ++x) {
+    if (stopAsked(kFilledAt + (kCollectedAt - kFilledAt) * x / kSize)) return false;
     for (int y = 0; y < kSize; ++y) {
       tracer.collect(x, y, lic.regionPixels);
       lic.regionStarts[FieldLic::index(x, y) + 1] = static_cast<int>(lic.regionPixels.size());
     }
+  }
+  return true;
 }
 
 // Every pixel becomes the mean of the previous pass over its region; a pixel whose region is
 // empty keeps its value.
-void convolve(FieldLic& lic) {
+bool convolve(FieldLic& lic) {
   std::vector<float> copy;
   for (int pass = 0; pass < kConvolutionPasses; ++pass) {
+    if (stopAsked(kCollectedAt + (1 - kCollectedAt) * pass / kConvolutionPasses)) return false;
     copy = lic.licNoise;
     for (int i = 0; i < kPixels; ++i) {
       const int begin = lic.regionStarts[i], end = lic.regionStarts[i + 1];
@@ -165,37 +189,62 @@ void convolve(FieldLic& lic) {
       lic.licNoise[i] = sum / static_cast<float>(end - begin);
     }
   }
+  return true;
 }
 
 }  // namespace
 
-bool computeFieldLic(SheetPatch& patch, const std::string& textFile) {
+std::vector<float> drawLicNoise() {
+  std::vector<float> noise(kPixels);
+  // Below 1 also after rounding to float.
+  for (float& value : noise) value = std::min(static_cast<float>(uniformRandom()), std::nextafter(1.0f, 0.0f));
+  return noise;
+}
+
+bool fieldLicInputValid(const SheetPatch& patch, bool report) {
   const CSheetMesh* mesh = patch.mesh;
   const Vec2 lo = mesh ? Vec2(mesh->bboxMin.head<2>()) : Vec2::Zero();
   const Vec2 cell = mesh ? Vec2((mesh->bboxMax.head<2>() - mesh->bboxMin.head<2>()) / kSize) : Vec2::Zero();
   if (!mesh || mesh->n_faces() == 0 || !(cell.x() > 0 && cell.y() > 0) || !cell.allFinite() || !lo.allFinite()) {
-    console().out("LIC: the patch has no sheet with an area\n");
+    if (report) console().out("LIC: the patch has no sheet with an area\n");
     return false;
   }
   if (patch.foldDir.size() != mesh->n_vertices() || patch.foldAngle.size() != mesh->n_vertices()) {
-    console().out("LIC: the fold field does not match the sheet\n");
+    if (report) console().out("LIC: the fold field does not match the sheet\n");
     return false;
   }
+  return true;
+}
+
+bool computeFieldLicImage(const SheetPatch& patch, const std::vector<float>& noise, FieldLic& lic) {
+  if (!fieldLicInputValid(patch, false) || noise.size() != size_t(kPixels)) return false;
+  const CSheetMesh& mesh = *patch.mesh;
   ProgressScope progress("LIC image");
-  FieldLic& lic = patch.lic;
-  lic.origin = lo;
-  lic.cellSize = cell;
+  lic = FieldLic();
+  lic.origin = mesh.bboxMin.head<2>();
+  lic.cellSize = (mesh.bboxMax.head<2>() - mesh.bboxMin.head<2>()) / kSize;
   lic.licNoise.assign(kPixels, 0.0f);
   lic.licVectors.assign(kPixels, Vec2::Zero());
   lic.licAngles.assign(kPixels, 0.0);
-  const std::vector<bool> inside = samplePixels(*mesh, patch, lic);
-  fillOutside(inside, lic);
-  console().out("cellize vector field complete\n");
-  collectRegions(lic);
-  console().out("collect filter region complete\n");
-  convolve(lic);
+  NoiseFeed feed(noise);
+  if (!samplePixels(mesh, patch, feed, lic)) return false;
+  fillOutside(lic.inSheet, feed, lic);
+  console().chatter("cellize vector field complete\n");
+  if (!collectRegions(lic)) return false;
+  console().chatter("collect filter region complete\n");
+  return convolve(lic);
+}
+
+bool computeFieldLic(SheetPatch& patch, const std::string& textFile) {
+  if (!fieldLicInputValid(patch, true)) return false;
+  FieldLic lic;
+  if (!computeFieldLicImage(patch, drawLicNoise(), lic)) {
+    console().out("LIC image stopped\n");
+    return false;
+  }
+  patch.lic = std::move(lic);
   patch.streamlinesValid = true;
-  return textFile.empty() || writeFieldLicText(lic, textFile);
+  return textFile.empty() || writeFieldLicText(patch.lic, textFile);
 }
 
 }  // namespace corvane

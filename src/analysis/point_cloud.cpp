@@ -62,7 +62,7 @@ void PointCloud::setPoints(std::vector<Vec3> points, std::vector<double> values,
 bool PointCloud::analyseCurvature(int k) {
   if (points_.empty() || k < 1) return false;
   if (!tree_) {
-    console().out("build pt cloud kdtree..\n");
+    console().chatter("build pt cloud kdtree..\n");
     tree_ = std::make_unique<KdTree>(&points_);
   }
   const size_t count = points_.size();
@@ -128,7 +128,7 @@ bool PointCloud::analyseCurvature(int k) {
   dirMax_ = std::move(dirMax);
   curvMin_ = std::move(curvMin);
   curvMax_ = std::move(curvMax);
-  console().out("curvature updated\n");
+  console().chatter("curvature updated\n");
   return true;
 }
 

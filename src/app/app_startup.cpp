@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QSurfaceFormat>
 
-#include "app/console_window.h"
+#include "app/console_pane.h"
 #include "app/design_recovery.h"
 #include "app/main_frame.h"
 #include "app/user_dialogs.h"
@@ -36,25 +36,19 @@ void nameApplication() {
 
 int runApplication(QApplication& application) {
   nameApplication();
-  ConsoleWindow consoleWindow;
-  consoleWindow.install();
-  consoleWindow.show();
-  // The main window is the last window that counts: when it closes, the console goes with it.
-  QObject::connect(&application, &QGuiApplication::lastWindowClosed, &consoleWindow,
-                   [&consoleWindow] { consoleWindow.closeWithApplication(); });
-
   Workbench& workbench = createWorkbench();
-  const unsigned seed = seedRandomEngineFromClock();
-  console().outf("random seed %u (corvane-cli --seed=%u draws the same numbers)\n", seed, seed);
-
   PlatformDialogs dialogs;
   int status = 0;
   {
     CMainFrame frame(workbench, dialogs);
+    // Every message from here on shows in the console dock (the dock goes with the window).
+    frame.consolePane().install();
+    const unsigned seed = seedRandomEngineFromClock();
+    console().outf("random seed %u (corvane-cli --seed=%u draws the same numbers)\n", seed, seed);
     // Without a window manager "maximised" means nothing: the frame is given the screen first.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
-    consoleWindow.raise();
+    frame.activateWindow();  // the keyboard and the shortcuts work at once, with or without a window manager
     frame.enableRecovery(defaultRecoveryFolder());
     const bool restored = frame.offerRecovery();
     const QStringList arguments = application.arguments();

@@ -13,10 +13,10 @@ void requestViewSurfaceFormat();
 // application "Corvane".
 void nameApplication();
 
-// The whole life of the application after the QApplication exists: the console window, the
-// workbench, the random generator, the main window (shown maximised), the offer to restore the
-// design a crashed session left, else the project that `argv` names, the event loop until the main
-// window closes, then the teardown. Returns the exit status.
+// The whole life of the application after the QApplication exists: the workbench, the main window
+// (shown maximised) with its console, which receives every message from then on, the random
+// generator, the offer to restore the design a crashed session left, else the project that `argv`
+// names, the event loop until the main window closes, then the teardown. Returns the exit status.
 int runApplication(QApplication& application);
 
 }  // namespace corvane

@@ -3,10 +3,8 @@
 #include <QOpenGLFramebufferObject>
 
 #include "app/pfm_file.h"
-#include "analysis/field_lic.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
-#include "view/render_analysis.h"
 #include "view/scene_render.h"
 
 namespace corvane {
@@ -27,8 +25,10 @@ RgbImage rgbImage(const QImage& image) {
 
 }  // namespace
 
-CCorvaneView::CCorvaneView(Workbench& workbench, QWidget* parent) : COpenGLView(workbench, parent) {
+CCorvaneView::CCorvaneView(Workbench& workbench, QWidget* parent)
+    : COpenGLView(workbench, parent), streamlineImages_(workbench, this) {
   workbench_.mainView = this;
+  connect(&streamlineImages_, &StreamlineImageWorker::imageReady, this, [this] { update(); });
 }
 
 CCorvaneView::~CCorvaneView() {
@@ -37,7 +37,7 @@ CCorvaneView::~CCorvaneView() {
 
 void CCorvaneView::paintGL() {
   if (!canvas() || frozen()) return;
-  prepareStreamlineImages(workbench_, kFieldLicFile);
+  streamlineImages_.request();  // computed beside the paint; drawn once they arrive
   drawView(*canvas(), workbench_, *this, &overlays());
 }
 

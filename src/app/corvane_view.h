@@ -1,12 +1,15 @@
 #pragma once
 // The design view of the main window: draws the whole picture from scratch on every repaint
 // (flat patterns left, folded sheets right, the interaction overlays) and renders the flat
-// pattern into the texture of the 3-D sheets. It registers itself in the workbench as its view.
+// pattern into the texture of the 3-D sheets. The LIC images a repaint would show are computed
+// beside it (StreamlineImageWorker), and the view repaints as each arrives. It registers itself in
+// the workbench as its view.
 
 #include <QImage>
 #include <QString>
 
 #include "app/gl_view.h"
+#include "app/streamline_image_worker.h"
 #include "view/canvas.h"
 
 namespace corvane {
@@ -28,6 +31,7 @@ class CCorvaneView : public COpenGLView {
 
   // The current frame (repainted first) at the view's size in device pixels.
   QImage currentFrame();
+  StreamlineImageWorker& streamlineImages() { return streamlineImages_; }
 
  protected:
   void paintGL() override;
@@ -36,6 +40,8 @@ class CCorvaneView : public COpenGLView {
   // Draws the pattern laid out by `layout` off screen and makes it texture 0; the picture, or an
   // empty one without a context or a size.
   RgbImage drawPatternTexture(CSheetMesh& layout);
+
+  StreamlineImageWorker streamlineImages_;
 };
 
 }  // namespace corvane

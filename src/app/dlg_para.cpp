@@ -65,6 +65,10 @@ CParamGridPage* CDlgPara::gridPage(const QString& page) {
   return nullptr;
 }
 
+void CDlgPara::setParamEdited(const std::function<void(const ParamInfo&)>& edited) {
+  for (CParamGridPage* grid : grids_) grid->model().setEdited(edited);
+}
+
 void CDlgPara::refreshValues() {
   for (CParamGridPage* grid : grids_) grid->model().refreshValues();
 }

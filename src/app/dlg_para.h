@@ -4,6 +4,7 @@
 // tab's page is shown. It registers itself in the workbench as its parameter panel.
 
 #include <QWidget>
+#include <functional>
 
 #include "model/sketch_view.h"
 
@@ -13,6 +14,7 @@ namespace corvane {
 
 class CFoldCtrlView;
 class CParamGridPage;
+struct ParamInfo;
 class Workbench;
 
 class CDlgPara : public QWidget {
@@ -29,6 +31,8 @@ class CDlgPara : public QWidget {
   CFoldCtrlView& foldCtrl() { return *foldCtrl_; }
   // The grids show the fields' current values (after a command changed some).
   void refreshValues();
+  // Called after every edit in a grid that changed a field.
+  void setParamEdited(const std::function<void(const ParamInfo&)>& edited);
 
  private:
   Workbench& workbench_;

@@ -22,6 +22,13 @@ QSlider* makeSlider(int last, int tickEvery, QWidget* parent) {
   return slider;
 }
 
+// A part of the page that keeps its room while hidden.
+void keepRoomWhenHidden(QWidget& part) {
+  QSizePolicy policy = part.sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  part.setSizePolicy(policy);
+}
+
 }  // namespace
 
 CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* parent)
@@ -39,7 +46,7 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
   widthSlider_->setObjectName("width");
   const SheetParams& params = workbench_.sheetParams;
   angleSlider_->setValue(180);  // a flat fold until a fold is read
-  widthSlider_->setValue(100 - foldWidthPercent(params.defaultFoldWidth, 1));
+  widthSlider_->setValue(widthSliderPosition(params.defaultFoldWidth, 1));
 
   const auto announce = [this] { emit refolded(); };
   angleLink_ = new FoldSliderLink(
@@ -65,6 +72,11 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
   layout->setRowStretch(2, 1);
   layout->setColumnStretch(1, 1);
 
+  for (QWidget* part : {static_cast<QWidget*>(angleSlider_), static_cast<QWidget*>(widthSlider_),
+                        static_cast<QWidget*>(angleCaption_), static_cast<QWidget*>(widthCaption_),
+                        static_cast<QWidget*>(angleReadout_), static_cast<QWidget*>(widthReadout_)})
+    keepRoomWhenHidden(*part);
+
   showReadouts();
   ShowFoldControls(false);
 }
@@ -75,7 +87,7 @@ CFoldCtrlView::~CFoldCtrlView() {
 
 int CFoldCtrlView::anglePos() const { return angleLink_->appliedPosition(); }
 
-int CFoldCtrlView::widthPercent() const { return 100 - widthLink_->appliedPosition(); }
+int CFoldCtrlView::widthPercent() const { return widthLink_->appliedPosition(); }
 
 void CFoldCtrlView::ShowFoldControls(bool show) {
   if (show) {
@@ -90,9 +102,11 @@ void CFoldCtrlView::ShowFoldControls(bool show) {
   const std::initializer_list<QWidget*> parts{angleSlider_,  widthSlider_,  angleCaption_,
                                               widthCaption_, angleReadout_, widthReadout_};
   for (QWidget* part : parts) part->setVisible(show);
+  const bool changed = slidersShown_ != show;
   slidersShown_ = show;
   showReadouts();
   update();
+  if (changed) emit slidersShownChanged(show);
 }
 
 void CFoldCtrlView::followSelection() {

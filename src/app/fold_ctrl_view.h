@@ -2,8 +2,10 @@
 // The fold-control page: the angle and width sliders of the selected folds. Hidden until
 // ShowFoldControls(true) puts them at the first selected fold's angle and width; moving one then
 // refolds the selected patch (see FoldSliderLink), and the page announces each refold so that the
-// window redraws its view. Two instances exist: the last tab of the parameter panel and the page of
-// the slider panel, which the fold-line mode drives.
+// window redraws its view. The width slider grows to the right, its position the width in percent
+// of maxBendWidth. Hidden sliders keep their room, so the page never
+// changes its size. Two instances exist: the last tab of the parameter panel and the page of the
+// slider panel, which the fold-line mode drives.
 
 #include <QWidget>
 
@@ -36,14 +38,15 @@ class CFoldCtrlView : public QWidget, public FoldControls {
   QSlider& widthSlider() { return *widthSlider_; }
   // The last angle-slider position the folds were set from.
   int anglePos() const;
-  // The width in percent of maxBendWidth the folds were last set to (the width slider stands at
-  // 100 - widthPercent).
+  // The width in percent of maxBendWidth the folds were last set to (where the width slider stands).
   int widthPercent() const;
   bool slidersShown() const { return slidersShown_; }
 
  signals:
   // A slider refolded the selected patch (or reported that nothing is selected).
   void refolded();
+  // ShowFoldControls showed or hid the sliders.
+  void slidersShownChanged(bool shown);
 
  private:
   void showReadouts();

@@ -1,6 +1,9 @@
 #pragma once
-// The main window "NAME — Tarvelle": the design view in the middle, the tool bar, the status bar,
-// the floating parameter panel and the docked slider panel, and the menu bar with every command.
+// The main window "NAME — Tarvelle": the design view in the middle, the tool bar, the status bar
+// (which also shows every error the console shows), the parameter panel docked on the right, the
+// fold sliders and the console tabbed in the bottom dock, and the menu bar with every command. The
+// docks' places and sizes are kept between sessions; keys typed while a panel has the focus reach
+// the view unless that panel uses them (see ViewKeyRouter).
 // Commands of the command table run here exactly as corvane-cli runs them: a dialog supplies the
 // file, the design is rebuilt while the view keeps its last picture and input waits, then the
 // view redraws. Every change of the design is an undo step; the title names the open project and
@@ -12,6 +15,7 @@
 #include <memory>
 
 #include "app/menu_layout.h"
+#include "model/sketch_view.h"
 
 class QDockWidget;
 class QMenu;
@@ -24,6 +28,9 @@ struct Command;
 class CCorvaneView;
 class CDlgPara;
 class CSliderDlg;
+class BackgroundProgress;
+class ConsolePane;
+class ViewKeyRouter;
 class DesignRecovery;
 class DesignUndoStack;
 class SeamReportPanel;
@@ -44,6 +51,9 @@ class CMainFrame : public QMainWindow {
   QDockWidget& sliderPanel() { return *sliderPanel_; }
   QDockWidget& seamPanel() { return *seamPanel_; }
   SeamReportPanel& seamReport() { return *seamReport_; }
+  QDockWidget& consolePanel() { return *consolePanel_; }
+  ConsolePane& consolePane() { return *console_; }
+  BackgroundProgress& backgroundProgress() { return *backgroundProgress_; }
   CDlgPara& paramBar() { return *paramBar_; }
   CSliderDlg& sliderBar() { return *sliderBar_; }
   // The menu action of a command, or null.
@@ -79,8 +89,7 @@ class CMainFrame : public QMainWindow {
   bool offerRecovery();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -103,7 +112,13 @@ class CMainFrame : public QMainWindow {
   void rerenderForTexture();
   void redrawView();
 
-  void placeParameterPanel();
+  void buildDocks(const SketchView& sliderView);
+  // The docks as the last session left them (or the first-start layout), and back into the settings.
+  void restoreLayout();
+  void saveLayout();
+  void toggleDock(QDockWidget& dock);
+  // After a parameter edit: the picture shows it at once.
+  void parameterEdited();
 
   // main_frame_making.cpp
   // The "Seams" panel, hidden until shown from the View menu or by "doSewOptimize"; it follows
@@ -140,6 +155,11 @@ class CMainFrame : public QMainWindow {
   QDockWidget* seamPanel_ = nullptr;
   SeamReportPanel* seamReport_ = nullptr;
   int cutFormat_ = 0, cutPaper_ = 0;  // of the last cut-file export: CutFormat, CutPaper
+  QDockWidget* consolePanel_ = nullptr;
+  ConsolePane* console_ = nullptr;
+  std::unique_ptr<BackgroundProgress> backgroundProgress_;
+  std::unique_ptr<ViewKeyRouter> keyRouter_;
+  bool layoutRestored_ = false;
   CDlgPara* paramBar_ = nullptr;
   CSliderDlg* sliderBar_ = nullptr;
   QMenu* recentMenuAnchor_ = nullptr;  // the File menu, where the recent files stand

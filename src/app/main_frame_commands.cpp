@@ -25,6 +25,7 @@ namespace corvane {
 namespace {
 
 constexpr const char* kScreenshotFilter = "Bitmap Files (*.bmp)|*.bmp|All Files (*.*)|*.*||";
+constexpr int kCaptureWaitMs = 120000;
 
 bool isProjectCommand(const QString& name) {
   return name == "Load Shapes" || name == "ImportModel" || name == "Save Shapes";
@@ -111,8 +112,11 @@ void CMainFrame::runWindowCommand(const QString& name) {
   } else if (name == "Status Bar") {
     statusBar()->setVisible(statusBar()->isHidden());
   } else if (name == "Parameter panel") {
-    parameterPanel_->setVisible(parameterPanel_->isHidden());
-    placeParameterPanel();
+    toggleDock(*parameterPanel_);
+  } else if (name == "Fold sliders") {
+    toggleDock(*sliderPanel_);
+  } else if (name == "Console") {
+    toggleDock(*consolePanel_);
   } else if (name == "SaveCamera") {
     for (int i : {0, 1}) view_->camera(i).Store();
   } else if (name == "LoadCamera") {
@@ -136,6 +140,9 @@ void CMainFrame::captureScreen() {
   const QString file =
       dialogs_.saveFile(this, "CaptureScreen", qtFileFilter(kScreenshotFilter), "ScreenShot-001.bmp", dialogFolder());
   if (file.isEmpty()) return;
+  // The picture as it will be: with the LIC images still being computed.
+  if (!view_->streamlineImages().finish(kCaptureWaitMs))
+    console().out("CaptureScreen: the LIC image is not ready; the picture shows the view as it is\n");
   const QImage frame = view_->currentFrame().convertToFormat(QImage::Format_RGB888);
   // The extension chooses the format (BMP, PNG, JPEG, ...); one no writer knows gets a BMP.
   const QByteArray suffix = QFileInfo(file).suffix().toLower().toLatin1();

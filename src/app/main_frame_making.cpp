@@ -23,6 +23,7 @@ void CMainFrame::buildSeamPanel() {
   seamReport_ = new SeamReportPanel(seamPanel_);
   seamPanel_->setWidget(seamReport_);
   addDockWidget(Qt::BottomDockWidgetArea, seamPanel_);
+  tabifyDockWidget(consolePanel_, seamPanel_);  // a tab beside the console: the view keeps its size
   seamPanel_->hide();
   connect(&undoStack(), &QUndoStack::indexChanged, this, [this] { refreshSeamReport(false); });
   connect(seamPanel_, &QDockWidget::visibilityChanged, this, [this] { refreshChecks(); });
@@ -33,6 +34,7 @@ void CMainFrame::refreshSeamReport(bool afterSewing) {
   seamReport_->showReport(report);
   if (!afterSewing) return;
   seamPanel_->show();
+  seamPanel_->raise();
   const QString mismatch = seamMismatchStatus(report);
   if (!mismatch.isEmpty()) statusBar()->showMessage("doSewOptimize: " + mismatch);
 }

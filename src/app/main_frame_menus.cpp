@@ -123,10 +123,14 @@ void CMainFrame::refreshChecks() {
   action("View", "Toolbar")->setChecked(toolBar_ && !toolBar_->isHidden());
   action("View", "Status Bar")->setCheckable(true);
   action("View", "Status Bar")->setChecked(!statusBar()->isHidden());
-  action("View", "Parameter panel")->setCheckable(true);
-  action("View", "Parameter panel")->setChecked(!parameterPanel_->isHidden());
-  action("View", "Seam report")->setCheckable(true);
-  action("View", "Seam report")->setChecked(!seamPanel_->isHidden());
+  const std::pair<const char*, QDockWidget*> docks[] = {{"Parameter panel", parameterPanel_},
+                                                         {"Fold sliders", sliderPanel_},
+                                                         {"Console", consolePanel_},
+                                                         {"Seam report", seamPanel_}};
+  for (const auto& [name, dock] : docks) {
+    action("View", name)->setCheckable(true);
+    action("View", name)->setChecked(!dock->isHidden());
+  }
 }
 
 }  // namespace corvane

@@ -36,6 +36,8 @@ const std::vector<MenuEntry>& menuLayout() {
       {"View", "SaveCamera", K::Window},
       {"View", "LoadCamera", K::Window},
       {"View", "Parameter panel", K::Window},
+      {"View", "Fold sliders", K::Window},
+      {"View", "Console", K::Window},
       {"View", "Seam report", K::Window},
       {"status", "paramBrush", K::Core},
       {"status", "pickParam", K::Core},

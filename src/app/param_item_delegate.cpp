@@ -73,6 +73,12 @@ QWidget* ParamItemDelegate::createEditor(QWidget* parent, const QStyleOptionView
     case ParamKind::Enum: {
       auto* list = new QComboBox(parent);
       for (const char* name : row->enumNames) list->addItem(name);
+      // A value chosen from the list is written at once (the picture shows it), and the editor closes.
+      auto* self = const_cast<ParamItemDelegate*>(this);
+      connect(list, &QComboBox::activated, self, [self, list] {
+        emit self->commitData(list);
+        emit self->closeEditor(list);
+      });
       return list;
     }
     case ParamKind::Colour: {

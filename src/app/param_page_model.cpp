@@ -128,6 +128,7 @@ bool ParamPageModel::writeText(const ParamInfo& row, const QString& text) {
     return false;
   }
   valuesOfFieldChanged(row);
+  if (edited_) edited_(row);
   return true;
 }
 

@@ -2,12 +2,13 @@
 // One page of the parameter panel as a tree model: the page's categories in table order, each with
 // its items; column 0 the label, column 1 the value. Every value is read from its field whenever
 // a view asks, so values changed elsewhere show at the next repaint, and every edit writes the
-// field at once through the parameter table's text forms (params/param_table.h). Nothing is
-// redrawn or recomputed by an edit. Over a workbench's records, each edit that changes the design is
-// one undo step, "set LABEL".
+// field at once through the parameter table's text forms (params/param_table.h) and tells the
+// listener (setEdited), which redraws; nothing is recomputed by an edit. Over a workbench's records, each edit that
+// changes the design is one undo step, "set LABEL".
 
 #include <QAbstractItemModel>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "params/param_table.h"
@@ -27,6 +28,8 @@ class ParamPageModel : public QAbstractItemModel {
   // Makes every edit a design edit of `workbench` (not owned; it must outlive the model), whose
   // records the model shows.
   void recordEditsIn(Workbench& workbench) { workbench_ = &workbench; }
+  // Called after every edit that changed a field, with the field's row.
+  void setEdited(std::function<void(const ParamInfo&)> edited) { edited_ = std::move(edited); }
 
   const QString& page() const { return page_; }
   // The table row of an item index (either column), or null for a category or an invalid index.
@@ -61,6 +64,7 @@ class ParamPageModel : public QAbstractItemModel {
   ParamRecords records_;
   std::vector<Category> categories_;
   Workbench* workbench_ = nullptr;  // not owning: whose history records the edits
+  std::function<void(const ParamInfo&)> edited_;
 };
 
 }  // namespace corvane

@@ -14,6 +14,14 @@ namespace {
 
 constexpr const char* kBoxTitle = "Tarvelle";
 
+// The keyboard goes back to the window the dialog stood over: without a window manager nobody else
+// gives it back, and the view's keys would do nothing until a click.
+int runModal(QDialog& dialog, QWidget* parent) {
+  const int result = dialog.exec();
+  if (parent) parent->window()->activateWindow();
+  return result;
+}
+
 QString runFileDialog(QWidget* parent, const QString& title, const QString& filter, const QString& defaultName,
                       const QString& folder, QFileDialog::AcceptMode mode) {
   QFileDialog dialog(parent, title, folder, filter);
@@ -23,7 +31,7 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& filt
   dialog.setOption(QFileDialog::DontConfirmOverwrite, false);  // saving asks before overwriting
   dialog.setDefaultSuffix(defaultSuffix(filter));
   if (!defaultName.isEmpty()) dialog.selectFile(defaultName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (runModal(dialog, parent) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
 
@@ -46,7 +54,7 @@ UnsavedChoice PlatformDialogs::askToSaveChanges(QWidget* parent, const QString& 
   box.button(QMessageBox::Discard)->setText("&Discard");
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
-  box.exec();
+  runModal(box, parent);
   if (box.clickedButton() == box.button(QMessageBox::Save)) return UnsavedChoice::Save;
   if (box.clickedButton() == box.button(QMessageBox::Discard)) return UnsavedChoice::Discard;
   return UnsavedChoice::Cancel;
@@ -56,12 +64,12 @@ bool PlatformDialogs::askYesNo(QWidget* parent, const QString& question) {
   QMessageBox box(QMessageBox::Question, kBoxTitle, question, QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return runModal(box, parent) == QMessageBox::Yes;
 }
 
 void PlatformDialogs::about(QWidget* parent) {
   QMessageBox box(QMessageBox::Information, "About Corvane", "Corvane, Version 1.0", QMessageBox::Ok, parent);
-  box.exec();
+  runModal(box, parent);
 }
 
 QString qtFileFilter(const char* pairs) {

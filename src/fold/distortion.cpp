@@ -64,7 +64,7 @@ double averageDistortion(SheetPatch& patch) {
     mesh.vertexScalar(v) = faces > 0 ? sum / faces : 0;
     mesh.vertexScalarMax = std::max(mesh.vertexScalarMax, mesh.vertexScalar(v));
   }
-  console().outf("average distort = %g\n", average);
+  console().chatterf("average distort = %g\n", average);
   return average;
 }
 

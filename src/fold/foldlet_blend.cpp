@@ -23,12 +23,13 @@ SummedFoldlet FoldletSum::blendFoldletsLog() const {
   if (auto trivial = trivialSum()) return *trivial;
   Eigen::Vector4d mean = Eigen::Vector4d::Zero();
   for (const Foldlet& f : foldlets) {
-    console().outf("sum ele:%g,%g\n", f.dirAngle * kDegreesPerRadian, f.foldAngle * kDegreesPerRadian);
+    console().chatterf("sum ele:%g,%g\n", f.dirAngle * kDegreesPerRadian, f.foldAngle * kDegreesPerRadian);
     mean += quaternionLog(foldletRotation(f)).coeffs();
   }
   mean /= static_cast<double>(foldlets.size());
   const SummedFoldlet result = fromRotation(quaternionExp(Eigen::Quaterniond(mean)));
-  console().outf("summed:%g,%g\n", result.direction.x() * kDegreesPerRadian, result.direction.y() * kDegreesPerRadian);
+  console().chatterf("summed:%g,%g\n", result.direction.x() * kDegreesPerRadian,
+                     result.direction.y() * kDegreesPerRadian);
   return result;
 }
 

@@ -147,7 +147,7 @@ void shapeMatchingIteration(SheetPatch& patch, const SheetParams& params) { iter
 
 void stepShapeMatching(SheetPatch& patch, const SheetParams& params) {
   if (!patch.mesh) return;
-  console().out("shape matching...\n");
+  console().chatter("shape matching...\n");
   rebuildFoldTransforms(patch);
   sizeSimulation(patch);
   startFromPoints(patch);
@@ -158,7 +158,7 @@ void stepShapeMatching(SheetPatch& patch, const SheetParams& params) {
 
 void postSimulation(SheetPatch& patch, const SheetParams& params) {
   if (!patch.mesh) return;
-  console().out("Post processing...\n");
+  console().chatter("Post processing...\n");
   sizeSimulation(patch);
   if (params.directPhysics) {
     for (auto v : patch.mesh->vertices()) patch.simPositions[v.idx()] = patch.mesh->basePos(v);

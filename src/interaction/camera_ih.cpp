@@ -143,7 +143,7 @@ bool CCameraIH::OnKeyDown(int key, int, int) {
   return true;
 }
 
-void CCameraIH::OnEntering() { console().out("entering [CCameraIH]\n"); }
+void CCameraIH::OnEntering() { console().chatter("entering [CCameraIH]\n"); }
 
 bool CCameraIH::beginPan(int x, int y, bool redrawNow) {
   DesignView* v = view();
@@ -181,7 +181,7 @@ bool CCameraIH::selectThickFoldLevel(int x, int y) {
 
 void CCameraIH::pickSeed(int x, int y) {
   const int vertex = view()->PickVertex(x, y);
-  console().outf("add vt %d\n", vertex);
+  console().chatterf("add vt %d\n", vertex);
   Scene& s = scene();
   if (vertex < 0 || s.selectedPatch < 0 || s.selectedPatch >= static_cast<int>(s.sheetPatches.size())) return;
   if (SheetPatch* patch = s.sheetPatches[s.selectedPatch].get()) patch->pickedSeeds.push_back(vertex);

@@ -47,10 +47,10 @@ bool CEditSketchIH::OnLButtonUp(int, int, int) {
 }
 
 void CEditSketchIH::OnEntering() {
-  console().out("entering [EditSketch] mode\n");
+  console().chatter("entering [EditSketch] mode\n");
   showHint(kEditHint);
 }
 
-void CEditSketchIH::OnLeaving() { console().out("leaving [EditSketch] mode\n"); }
+void CEditSketchIH::OnLeaving() { console().chatter("leaving [EditSketch] mode\n"); }
 
 }  // namespace corvane::MsgHandling

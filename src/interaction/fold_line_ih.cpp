@@ -60,7 +60,7 @@ void CFoldLineIH::placeCursor(int x, int y) {
 }
 
 void CFoldLineIH::OnEntering() {
-  console().out("CFoldLineIH::OnEntering\n");
+  console().chatter("CFoldLineIH::OnEntering\n");
   snapRadius = 20.0;
   polylineMode = 0;
   DesignView* v = view();

@@ -131,10 +131,10 @@ bool CSewIH::OnMouseMove(int, int x, int y) {
 }
 
 void CSewIH::OnEntering() {
-  console().out("entering [Sew] mode\n");
+  console().chatter("entering [Sew] mode\n");
   showHint(kSewHint);
 }
 
-void CSewIH::OnLeaving() { console().out("leaving [Sew] mode\n"); }
+void CSewIH::OnLeaving() { console().chatter("leaving [Sew] mode\n"); }
 
 }  // namespace corvane::MsgHandling

@@ -29,7 +29,7 @@ void updateGaussCurvature(CSheetMesh& mesh) {
     largest = std::max(largest, deficit);
     smallest = std::min(smallest, deficit);
   }
-  console().outf("Average Gauss K = %g\n", area > 0 ? weighted / area : 0.0);
+  console().chatterf("Average Gauss K = %g\n", area > 0 ? weighted / area : 0.0);
   mesh.gaussKMax = mesh.n_vertices() > 0 ? std::max(std::abs(largest), std::abs(smallest)) : 0.0;
 }
 

@@ -23,7 +23,7 @@ CSheetMesh::CSheetMesh(const TriangulationResult& triangulation, double reso, co
   buildSectors();
   relaxUv(params);
   setCenter();
-  console().outf("#.CV =  %d\n", foldVertices);
+  console().chatterf("#.CV =  %d\n", foldVertices);
   patternAnisoLength = params.patternAniso * baseLength;
   widthAnisoLength = patternAnisoLength * params.widthAniso;
   if (widthAnisoLength < 1e-6) widthAnisoLength = 1e-6;

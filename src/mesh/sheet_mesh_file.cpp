@@ -154,8 +154,8 @@ bool readSheetMeshFile(CSheetMesh& mesh, const std::string& path, MeshFileCounts
   if (in.bad()) return failed();
   for (OpenMesh::VertexHandle v : mesh.vertices()) mesh.vertexFoldId(v) = -1;
   for (OpenMesh::EdgeHandle e : mesh.edges()) mesh.edgeFoldId(e) = -1;
-  console().out("Load model " + path + "  vn = " + std::to_string(mesh.n_vertices()) +
-                " fn = " + std::to_string(mesh.n_faces()) + "\n");
+  console().chatter("Load model " + path + "  vn = " + std::to_string(mesh.n_vertices()) +
+                    " fn = " + std::to_string(mesh.n_faces()) + "\n");
   return true;
 }
 

@@ -127,7 +127,7 @@ bool addSeam(Scene& scene, int startA, int endA, bool forwardA, int startB, int 
     positions[i] = scene.borderIndex[border];
   }
   scene.sewing->seams.push_back({positions[0], positions[1], forwardA, positions[2], positions[3], forwardB});
-  console().out("border sewing complete...\n");
+  console().chatter("border sewing complete...\n");
   return true;
 }
 

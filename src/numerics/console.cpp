@@ -30,6 +30,7 @@ std::string formatString(const char* format, ...) {
 }
 
 void Console::write(ConsoleStream stream, std::string_view text) {
+  const std::lock_guard lock(mutex_);
   if (sink_) {
     sink_->write(stream, text);
     return;
@@ -37,6 +38,15 @@ void Console::write(ConsoleStream stream, std::string_view text) {
   std::FILE* file = stream == ConsoleStream::Out ? stdout : stderr;
   std::fwrite(text.data(), 1, text.size(), file);
   std::fflush(file);
+}
+
+void Console::writeChatter(std::string_view text) {
+  const std::lock_guard lock(mutex_);
+  if (!sink_) {
+    write(ConsoleStream::Out, text);
+    return;
+  }
+  sink_->writeChatter(text);
 }
 
 void Console::out(std::string_view text) { write(ConsoleStream::Out, text); }
@@ -56,7 +66,17 @@ void Console::errf(const char* format, ...) {
   va_end(args);
 }
 
+void Console::chatter(std::string_view text) { writeChatter(text); }
+
+void Console::chatterf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  writeChatter(formatStringV(format, args));
+  va_end(args);
+}
+
 ConsoleSink* Console::setSink(ConsoleSink* sink) {
+  const std::lock_guard lock(mutex_);
   ConsoleSink* previous = sink_;
   sink_ = sink;
   return previous;

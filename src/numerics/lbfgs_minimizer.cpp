@@ -54,19 +54,19 @@ int progressTrampoline(void* instance, const lbfgsfloatval_t* x, const lbfgsfloa
 void printStop(const LbfgsMinimizer& mz, LbfgsStop stop) {
   switch (stop) {
     case LbfgsStop::RelativeGradient:
-      console().outf("Convergence : ||g||/max(1,||x||) <= %g\n", mz.relGradTol);
+      console().chatterf("Convergence : ||g||/max(1,||x||) <= %g\n", mz.relGradTol);
       break;
     case LbfgsStop::Gradient:
-      console().outf("Convergence : ||g|| <=  %g\n", mz.gradTol);
+      console().chatterf("Convergence : ||g|| <=  %g\n", mz.gradTol);
       break;
     case LbfgsStop::StepBounds:
-      console().out("Convergence: linesearch cannot improve anymore \n");
+      console().chatter("Convergence: linesearch cannot improve anymore \n");
       break;
     case LbfgsStop::MaxIterations:
-      console().out("Exceeds max iteration \n");
+      console().chatter("Exceeds max iteration \n");
       break;
     case LbfgsStop::UserStop:
-      console().out("Satisfy the user-specific stop conditions \n");
+      console().chatter("Satisfy the user-specific stop conditions \n");
       break;
     case LbfgsStop::Cancelled:
       console().out("Stopped: cancelled\n");

@@ -35,7 +35,7 @@ int LinearSolver::callCount() { return factorCalls.load(); }
 
 bool LinearSolver::factor(const std::vector<int>& colStarts, const std::vector<int>& rowIndices,
                           const std::vector<double>& values) {
-  console().outf("LinearSolver: #call = %d\n", factorCalls.fetch_add(1));
+  console().chatterf("LinearSolver: #call = %d\n", factorCalls.fetch_add(1));
 
   clear();
   bool rowsSorted = true;

@@ -25,7 +25,7 @@ ProgressSink* Progress::setSink(ProgressSink* sink) {
 }
 
 Progress& progress() {
-  static Progress instance;
+  thread_local Progress instance;
   return instance;
 }
 

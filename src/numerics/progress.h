@@ -2,7 +2,8 @@
 // Progress of long work (loading, folding every patch, relaxing a grid, optimising seams). The
 // algorithms report through progress(); the desktop application installs a sink that shows a
 // progress bar and keeps the window alive, the command line and the tests keep the default, which
-// does nothing.
+// does nothing. Each thread has a progress() of its own: work on a worker thread reports to the
+// sink installed on that thread (none by default), never to the window's.
 
 #include <string_view>
 
@@ -35,6 +36,7 @@ class Progress {
   int depth_ = 0;  // nested begin/end pairs report only the outermost
 };
 
+// The calling thread's progress.
 Progress& progress();
 
 // For a loop of `total` rounds (iterations, passes, sweeps) that the user may stop: asked before

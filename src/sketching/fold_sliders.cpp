@@ -8,7 +8,7 @@ namespace corvane {
 
 double sliderAngleDegrees(int position, double maxBendAng) { return (position - 180) * maxBendAng / 180; }
 
-double sliderWidth(int position, double maxBendWidth) { return (100 - position) / 100.0 * maxBendWidth; }
+double sliderWidth(int position, double maxBendWidth) { return position / 100.0 * maxBendWidth; }
 
 namespace {
 
@@ -37,6 +37,6 @@ int foldWidthPercent(double width, double maxBendWidth) {
   return sliderPosition(truncWhole(100 * width / maxBendWidth), 100);
 }
 
-int widthSliderPosition(double width, double maxBendWidth) { return 100 - foldWidthPercent(width, maxBendWidth); }
+int widthSliderPosition(double width, double maxBendWidth) { return foldWidthPercent(width, maxBendWidth); }
 
 }  // namespace corvane

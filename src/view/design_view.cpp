@@ -46,7 +46,7 @@ int DesignView::PickVertex(int x, int y) {
   if (!sheet || !inPatternHalf(x)) return -1;
   const int face = PickFace(*sheet, x, y);
   const int vertex = face >= 0 ? nearestFaceCorner(*sheet, face, camera(0), x, y) : -1;
-  console().outf("picked v=%d f=%d\n", vertex, face);
+  console().chatterf("picked v=%d f=%d\n", vertex, face);
   return vertex;
 }
 

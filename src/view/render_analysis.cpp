@@ -77,8 +77,9 @@ void drawFoldGlyphs(Canvas& canvas, const CSheetMesh& sheet, const SheetPatch& p
   drawIfAny(canvas, circles);
 }
 
-// The LIC image of the fold field: one quad per image cell over the sheet's uv box, grey, or with
-// showVFrame in the jet colour of the cell's fold angle, blended. Nothing before the image exists.
+// The LIC image of the fold field: one quad per image cell on the sheet (the cells of its uv box
+// outside the outline are left out), grey, or with showVFrame in the jet colour of the cell's fold
+// angle, blended. Nothing before the image exists.
 void drawStreamlineImage(Canvas& canvas, const SheetPatch& patch, bool byAngle) {
   const FieldLic& lic = patch.lic;
   const std::vector<std::array<float, 4>> colours = licCellColours(lic, byAngle);
@@ -90,6 +91,7 @@ void drawStreamlineImage(Canvas& canvas, const SheetPatch& patch, bool byAngle) 
   image.indices.reserve(6 * colours.size());
   for (int x = 0; x < FieldLic::kSize; ++x)
     for (int y = 0; y < FieldLic::kSize; ++y) {
+      if (!lic.onSheet(FieldLic::index(x, y))) continue;
       const auto& c = colours[FieldLic::index(x, y)];
       const auto first = std::uint32_t(image.positions.size());
       for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {

@@ -6,6 +6,8 @@
 
 #include "fold/grid_sheet.h"
 #include "mesh/triangulation_result.h"
+#include "numerics/random.h"
+#include "support/progress_sinks.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -160,6 +162,67 @@ TEST(FieldLic, OutsideDirectionsSpreadFiveStepsFromTheSheet) {
   }
   EXPECT_GT(far, 1000);
   EXPECT_GT(near, 100);
+}
+
+// The image knows which pixels show the sheet: those whose centre lies in the L, not in its cut
+// away quarter nor in the padding of the box.
+TEST(FieldLic, MarksThePixelsOnTheSheet) {
+  testing::ConsoleCapture capture;
+  GridSheet sheet = lShapedSheet();
+  ASSERT_TRUE(computeFieldLic(*sheet.patch, ""));
+  const FieldLic& lic = sheet.patch->lic;
+  ASSERT_EQ(lic.inSheet.size(), size_t(kSize * kSize));
+  int on = 0;
+  for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < kSize; ++y) {
+      const Vec2 c = lic.origin + Vec2((x + 0.5) * lic.cellSize.x(), (y + 0.5) * lic.cellSize.y());
+      const bool inL = c.x() > 0 && c.x() < 20 && c.y() > 0 && c.y() < 10 && !(c.x() > 10 && c.y() > 5);
+      ASSERT_EQ(lic.onSheet(FieldLic::index(x, y)), inL) << x << ", " << y;
+      on += inL;
+    }
+  // About three quarters of the 20 x 10 box's pixels.
+  const double boxPixels = 20 / lic.cellSize.x() * 10 / lic.cellSize.y();
+  EXPECT_NEAR(on / boxPixels, 0.75, 0.02);
+  EXPECT_FALSE(lic.onSheet(-1));
+  EXPECT_FALSE(lic.onSheet(kSize * kSize));
+}
+
+// Computed from copies of the sheet and its field with the noise drawn first, the image is the one
+// the patch gets from the same seed, and the patch is left untouched.
+TEST(FieldLic, ImageOfCopiesIsThePatchsImage) {
+  testing::ConsoleCapture capture;
+  GridSheet sheet = lShapedSheet();
+  seedRandomEngine(17);
+  const std::vector<float> noise = drawLicNoise();
+  ASSERT_EQ(noise.size(), size_t(kSize * kSize));
+  CSheetMesh copy(*sheet.mesh);
+  SheetPatch field(nullptr);
+  field.mesh = &copy;
+  field.foldDir = sheet.patch->foldDir;
+  field.foldAngle = sheet.patch->foldAngle;
+  FieldLic image;
+  ASSERT_TRUE(computeFieldLicImage(field, noise, image));
+  EXPECT_FALSE(field.streamlinesValid);
+  EXPECT_TRUE(field.lic.empty());
+
+  seedRandomEngine(17);
+  ASSERT_TRUE(computeFieldLic(*sheet.patch, ""));
+  EXPECT_EQ(image.licNoise, sheet.patch->lic.licNoise);
+  EXPECT_EQ(image.inSheet, sheet.patch->lic.inSheet);
+  EXPECT_EQ(image.licAngles, sheet.patch->lic.licAngles);
+  EXPECT_FALSE(computeFieldLicImage(field, {0.5f}, image));  // noise for one pixel only
+}
+
+// Work the progress sink asks to stop ends early; the patch keeps what it had.
+TEST(FieldLic, StopsWhenAsked) {
+  testing::ConsoleCapture capture;
+  GridSheet sheet = uniformSheet(Vec2(1, 0));
+  capture.clear();
+  testing::CancelRequested stop;
+  EXPECT_FALSE(computeFieldLic(*sheet.patch, ""));
+  EXPECT_EQ(capture.out(), "LIC image stopped\n");
+  EXPECT_FALSE(sheet.patch->streamlinesValid);
+  EXPECT_TRUE(sheet.patch->lic.empty());
 }
 
 TEST(FieldLic, GreyRowsAndColoursCoverEveryCell) {

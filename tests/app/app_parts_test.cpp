@@ -1,20 +1,34 @@
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSlider>
 #include <QTest>
 #include <QTextBlock>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
-#include "app/console_window.h"
+#include "analysis/field_lic.h"
+#include "app/console_pane.h"
 #include "app/event_translation.h"
 #include "app/menu_layout.h"
 #include "app/pfm_file.h"
+#include "app/streamline_image_worker.h"
 #include "app/user_dialogs.h"
+#include "app/view_key_router.h"
 #include "app_test_classes.h"
 #include "commands/command_table.h"
+#include "fold/grid_sheet.h"
+#include "model/workbench.h"
+#include "numerics/random.h"
 #include "support/test_support.h"
 
 namespace corvane {
@@ -153,56 +167,174 @@ void AppPartsTest::menuLayoutHoldsEveryCommandOnceInItsMenu() {
   QCOMPARE(checkable, QStringList({"SewModeSwitch", "paramBrush", "pickParam"}));
 }
 
-void AppPartsTest::consoleWindowShowsMessagesInOrderErrorsRed() {
+void AppPartsTest::consolePaneShowsMessagesInOrderErrorsRed() {
   testing::ConsoleCapture outer;
   {
-    ConsoleWindow window;
-    window.install();
+    ConsolePane pane;
+    QSignalSpy errors(&pane, &ConsolePane::errorShown);
+    pane.install();
     console().out("loading\n");
-    console().errf("Failed to open file: %s\n", "x.xml");
+    console().errf("Failed to open file: %s\nsecond line\n", "x.xml");
     console().out("done\n");
-    QCOMPARE(window.toPlainText(), QString("loading\nFailed to open file: x.xml\ndone\n"));
+    QCOMPARE(pane.toPlainText(), QString("loading\nFailed to open file: x.xml\nsecond line\ndone\n"));
     const auto colourOfLine = [&](int line) {
-      const QTextBlock block = window.document()->findBlockByNumber(line);
+      const QTextBlock block = pane.text().document()->findBlockByNumber(line);
       return block.begin().fragment().charFormat().foreground().color();
     };
     QCOMPARE(colourOfLine(1), QColor(Qt::red));
     QVERIFY(colourOfLine(0) != QColor(Qt::red));
-    QVERIFY(colourOfLine(2) != QColor(Qt::red));
-    QCOMPARE(window.windowTitle(), QString("Console"));
-    QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!(window.windowFlags() & Qt::WindowCloseButtonHint));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.close();
-    QVERIFY(window.isVisible());
-    // It keeps no application running, and closes when the application ends.
-    QVERIFY(!window.testAttribute(Qt::WA_QuitOnClose));
-    window.closeWithApplication();
-    QVERIFY(!window.isVisible());
+    QVERIFY(colourOfLine(3) != QColor(Qt::red));
+    // Each error is announced once, by its first line, for the status bar.
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors[0][0].toString(), QString("Failed to open file: x.xml"));
+    QCOMPARE(pane.windowTitle(), QString("Console"));
     QVERIFY(outer.all().empty());
   }
-  // The window gone, messages reach the sink that was there before.
+  // The pane gone, messages reach the sink that was there before.
   console().out("after\n");
   QCOMPARE(outer.all(), std::string("after\n"));
 }
 
-// Messages written on worker threads (the recovery copy's saves) reach the window in their order.
-void AppPartsTest::consoleWindowTakesMessagesFromWorkerThreads() {
-  ConsoleWindow window;
-  window.install();
+// Chatter shows only while "verbose" is on, and the switch is remembered for the next session;
+// other sinks (the command line, the tests) keep getting chatter as progress lines.
+void AppPartsTest::consolePaneShowsChatterOnlyWhenVerbose() {
+  QSettings().remove("console/verbose");
+  {
+    ConsolePane pane;
+    pane.install();
+    QVERIFY(!pane.verbose());
+    console().out("loaded\n");
+    console().chatterf("LinearSolver: #call = %d\n", 0);
+    console().errf("no patch selected\n");
+    QCOMPARE(pane.toPlainText(), QString("loaded\nno patch selected\n"));
+    pane.verboseSwitch().click();
+    QVERIFY(pane.verbose());
+    console().chatter("cellize vector field complete\n");
+    QCOMPARE(pane.toPlainText(), QString("loaded\nno patch selected\ncellize vector field complete\n"));
+  }
+  {
+    ConsolePane again;
+    QVERIFY(again.verbose());
+    QVERIFY(again.verboseSwitch().isChecked());
+    again.verboseSwitch().click();
+  }
+  QVERIFY(!ConsolePane().verbose());
+  testing::ConsoleCapture capture;
+  console().chatter("average distort = 0.1\n");
+  QCOMPARE(capture.out(), std::string("average distort = 0.1\n"));
+  QSettings().remove("console/verbose");
+}
+
+// Messages written on worker threads (the recovery copy's saves, the LIC images) reach the pane
+// in their order.
+void AppPartsTest::consolePaneTakesMessagesFromWorkerThreads() {
+  ConsolePane pane;
+  pane.install();
   std::thread worker([] {
     for (int i = 0; i < 200; ++i) console().outf("line %d\n", i);
     console().err("worker done\n");
   });
   worker.join();
-  QVERIFY(window.toPlainText().isEmpty());  // the worker did not touch the window itself
-  QTRY_VERIFY(window.toPlainText().endsWith("worker done\n"));
-  const QStringList lines = window.toPlainText().split('\n', Qt::SkipEmptyParts);
+  QVERIFY(pane.toPlainText().isEmpty());  // the worker did not touch the pane itself
+  QTRY_VERIFY(pane.toPlainText().endsWith("worker done\n"));
+  const QStringList lines = pane.toPlainText().split('\n', Qt::SkipEmptyParts);
   QCOMPARE(lines.size(), 201);
   for (int i = 0; i < 200; ++i) QCOMPARE(lines[i], QString("line %1").arg(i));
-  const QTextBlock last = window.document()->findBlockByNumber(200);
+  const QTextBlock last = pane.text().document()->findBlockByNumber(200);
   QCOMPARE(last.begin().fragment().charFormat().foreground().color(), QColor(Qt::red));
+}
+
+// Keys typed while a panel has the focus reach the view unless that panel uses them.
+void AppPartsTest::panelsLeaveTheViewItsKeys() {
+  QLineEdit text;
+  QPlainTextEdit log;
+  log.setReadOnly(true);
+  QSlider slider;
+  QTreeView grid;
+  QCheckBox box;
+  struct Case {
+    const char* name;
+    const QWidget* focus;
+    int key;
+    bool toView;
+  };
+  const Case cases[] = {
+      {"W, nothing focused", nullptr, Qt::Key_W, true},
+      {"W on a slider", &slider, Qt::Key_W, true},
+      {"W in the grid", &grid, Qt::Key_W, true},
+      {"W in a text field", &text, Qt::Key_W, false},
+      {"Delete on the log", &log, Qt::Key_Delete, true},
+      {"Shift in the grid", &grid, Qt::Key_Shift, true},
+      {"Shift in a text field", &text, Qt::Key_Shift, false},
+      {"Left on a slider", &slider, Qt::Key_Left, false},
+      {"Up in the grid", &grid, Qt::Key_Up, false},
+      {"Up on a check box", &box, Qt::Key_Up, true},
+      {"F1 anywhere", nullptr, Qt::Key_F1, false},
+      {"Escape anywhere", &slider, Qt::Key_Escape, false},
+  };
+  for (const Case& c : cases) QVERIFY2(ViewKeyRouter::leavesKeyToView(c.focus, c.key) == c.toView, c.name);
+}
+
+namespace {
+
+// The scene of `workbench` gets `sheet` as its one patch, fold field along x at `angle`.
+SheetPatch& addLicPatch(Workbench& workbench, testing::GridSheet& sheet, double angle) {
+  sheet.patch->foldDir.assign(sheet.mesh->n_vertices(), Vec2(1, 0));
+  sheet.patch->foldAngle.assign(sheet.mesh->n_vertices(), angle);
+  workbench.scene->meshes.push_back(std::move(sheet.mesh));
+  workbench.scene->sheetPatches.push_back(std::move(sheet.patch));
+  workbench.renderOptions.showFoldlet = 1;
+  workbench.renderOptions.showStreamline = 1;
+  return *workbench.scene->sheetPatches.back();
+}
+
+// The fold angles the image holds on the sheet.
+std::set<double> licAnglesOnSheet(const FieldLic& lic) {
+  std::set<double> angles;
+  for (int i = 0; i < FieldLic::kSize * FieldLic::kSize; ++i)
+    if (lic.onSheet(i)) angles.insert(lic.licAngles[i]);
+  return angles;
+}
+
+}  // namespace
+
+// The worker computes the image away from the patch and installs it; an image whose field changed
+// while it was computed is dropped and computed again for the new field. The result is the image a
+// synchronous computation gives from the same noise.
+void AppPartsTest::streamlineImageWorkerDropsImagesOfAChangedField() {
+  testing::ConsoleCapture capture;
+  Workbench workbench;
+  testing::GridSheet grid(9, 5, {});
+  SheetPatch& patch = addLicPatch(workbench, grid, 0.5);
+  StreamlineImageWorker worker(workbench);
+  QSignalSpy installed(&worker, &StreamlineImageWorker::imageReady);
+  QSignalSpy started(&worker, &StreamlineImageWorker::started);
+
+  seedRandomEngine(7);
+  worker.request();
+  QVERIFY(worker.working());
+  QVERIFY(!patch.streamlinesValid);
+  patch.foldAngle.assign(patch.foldAngle.size(), -1.0);  // the field changes under the worker
+  QVERIFY(worker.finish(60000));
+  QVERIFY(!worker.working());
+  QVERIFY(patch.streamlinesValid);
+  QCOMPARE(installed.size(), 1);
+  QVERIFY(started.size() >= 1);
+  QCOMPARE(started[0][0].toString(), QString("LIC image"));
+  QCOMPARE(licAnglesOnSheet(patch.lic), std::set<double>({-1.0}));
+
+  // Nothing more to do: no work starts.
+  worker.request();
+  QVERIFY(!worker.working());
+
+  // With the noise the worker drew, the image is the one computeFieldLic makes.
+  seedRandomEngine(11);
+  patch.streamlinesValid = false;
+  QVERIFY(worker.finish(60000));
+  const std::vector<float> fromWorker = patch.lic.licNoise;
+  seedRandomEngine(11);
+  QVERIFY(computeFieldLic(patch, ""));
+  QVERIFY(patch.lic.licNoise == fromWorker);
 }
 
 }  // namespace corvane

@@ -6,7 +6,7 @@
 namespace corvane {
 
 // Pieces of the window that need no window: filters, the PFM file, event translation, the menu
-// layout against the command table.
+// layout against the command table, the console pane, the key routing, the LIC worker.
 class AppPartsTest : public QObject {
   Q_OBJECT
  private slots:
@@ -14,8 +14,11 @@ class AppPartsTest : public QObject {
   void pfmHoldsTheBlueChannelBottomRowFirst();
   void qtEventsBecomeViewEvents();
   void menuLayoutHoldsEveryCommandOnceInItsMenu();
-  void consoleWindowShowsMessagesInOrderErrorsRed();
-  void consoleWindowTakesMessagesFromWorkerThreads();
+  void consolePaneShowsMessagesInOrderErrorsRed();
+  void consolePaneShowsChatterOnlyWhenVerbose();
+  void consolePaneTakesMessagesFromWorkerThreads();
+  void panelsLeaveTheViewItsKeys();
+  void streamlineImageWorkerDropsImagesOfAChangedField();
   // app_making_test.cpp
   void seamPanelShowsMismatchedSeamsInRed();
   void cutFileDialogGivesTheChoice();
@@ -36,6 +39,13 @@ class AppWindowTest : public QObject {
   void recentFilesListTheLoadedProject();
   void busyWindowWaitsForTheCommandAndShowsItsProgress();
   void runningOutOfMemoryFailsTheCommandAndKeepsTheDesign();
+  // app_docks_test.cpp
+  void consoleIsABottomDockThatClosesWithTheWindow();
+  void dockLayoutPersistsBetweenSessions();
+  void viewStaysPutWhenTheSlidersAppear();
+  void keysReachTheViewWithoutAClick();
+  void parameterEditRepaintsAtOnce();
+  void licDisplayNeverShowsAnEmptyFrame();
   // app_modes_test.cpp
   void ctrlDragOfAClosedOutlineMakesAMeshedPatch();
   void shiftDragAcrossAPatchAddsAFoldAndRefoldsThe3dHalf();
@@ -72,6 +82,7 @@ class ParamGridTest : public QObject {
   void valuesChangedElsewhereShowLive();
   void editorsByKindWriteThroughTheModel();
   void pickedColourIsWrittenAtOnce();
+  void chosenListValueIsWrittenAtOnce();
 };
 
 // The parameter panel and the fold sliders in the main window.
@@ -83,6 +94,7 @@ class ParamPanelTest : public QObject {
   void angleSliderDragRefoldsTheSelectedFold();
   void keyStepsAndTheWidthSliderSetTheFolds();
   void aSliderDragIsOneUndoStep();
+  void widthSliderGrowsToTheRight();
   void slidersWithoutASelectedFoldChangeNothing();
   void meshResoEditTakesEffectAtRefineShape();
 };

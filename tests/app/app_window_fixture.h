@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QTest>
 #include <deque>
 #include <filesystem>
@@ -78,12 +79,23 @@ class ScriptedDialogs : public UserDialogs {
   }
 };
 
+// Every window starts from the first-start layout: what an earlier test's window left in the
+// (scratch) settings is forgotten.
+struct FirstStartSettings {
+  FirstStartSettings() {
+    QSettings settings;
+    settings.remove("window");
+    settings.remove("console");
+  }
+};
+
 // A shown main window of a fixed size over its own workbench; the scratch folder holds a copy of
 // the tote example.
 struct Window {
   testing::ScratchDir dir;
   Workbench workbench;
   ScriptedDialogs dialogs;
+  FirstStartSettings firstStart;
   CMainFrame frame{workbench, dialogs};
 
   Window() {

@@ -58,20 +58,24 @@ void AppWindowTest::startsWithTitleToolBarAndPanels() {
   QCOMPARE(w.frame.action("Help", "About")->shortcut(), QKeySequence(Qt::Key_F1));
   QVERIFY(!w.frame.action("status", "SketchFold")->isEnabled());
 
-  // The parameter panel: hidden and floating at first; the View menu brings it up at the right edge.
+  // The parameter panel: hidden at first, docked at the right edge; the View menu brings it up
+  // there, beside the view, its full height.
   QDockWidget& panel = w.frame.parameterPanel();
   QVERIFY(panel.isHidden());
-  QVERIFY(panel.isFloating());
+  QVERIFY(!panel.isFloating());
+  QCOMPARE(w.frame.dockWidgetArea(&panel), Qt::RightDockWidgetArea);
   QVERIFY(!w.frame.sliderPanel().isHidden());
   QVERIFY(!w.frame.sliderPanel().isFloating());
   w.trigger("View", "Parameter panel");
   QVERIFY(!panel.isHidden());
+  QVERIFY(QTest::qWaitForWindowExposed(&panel));
   QVERIFY(w.frame.action("View", "Parameter panel")->isChecked());
-  QCOMPARE(panel.width(), 260);
-  const QPoint frameRight = w.frame.mapToGlobal(QPoint(w.frame.width(), 0));
-  QCOMPARE(panel.geometry().left(), frameRight.x() - 260);
+  QVERIFY(panel.width() >= 260);
+  QVERIFY(w.frame.width() - 1 - panel.geometry().right() <= 4);
+  QVERIFY(panel.geometry().bottom() > w.frame.sliderPanel().geometry().top());
   w.trigger("View", "Parameter panel");
   QVERIFY(panel.isHidden());
+  QVERIFY(!w.frame.action("View", "Parameter panel")->isChecked());
 }
 
 void AppWindowTest::loadedToteShowsPatternAndFoldedSheet() {

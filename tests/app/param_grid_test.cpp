@@ -278,4 +278,29 @@ void ParamGridTest::pickedColourIsWrittenAtOnce() {
               !page.grid().viewport()->findChild<QLineEdit*>()->isVisible());
 }
 
+// A value chosen from an enumeration's list is written at once, without leaving the editor first
+// (the view repaints from the edit), and the editor closes.
+void ParamGridTest::chosenListValueIsWrittenAtOnce() {
+  Workbench workbench;
+  CRenderPage page(paramRecords(workbench), nullptr);
+  int edits = 0;
+  page.model().setEdited([&edits](const ParamInfo&) { ++edits; });
+  page.resize(260, 400);
+  page.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&page));
+  const QModelIndex mode = page.model().valueIndex("MeshMode");
+  page.grid().setCurrentIndex(mode);
+  auto* list = page.grid().viewport()->findChild<QComboBox*>();
+  QVERIFY(list);
+  const int before = workbench.renderOptions.MeshMode;
+  QCOMPARE(list->currentIndex(), before);
+  const QString next = list->itemText(before + 1);
+  QTest::keyClick(list, Qt::Key_Down);  // the next value, as a choice from the list
+  QTRY_COMPARE(workbench.renderOptions.MeshMode, before + 1);
+  QCOMPARE(edits, 1);
+  QCOMPARE(mode.data().toString(), next);
+  QTRY_VERIFY(!page.grid().viewport()->findChild<QComboBox*>() ||
+              !page.grid().viewport()->findChild<QComboBox*>()->isVisible());
+}
+
 }  // namespace corvane

@@ -138,7 +138,7 @@ void ParamPanelTest::angleSliderDragRefoldsTheSelectedFold() {
   // 90 degrees of the 180 the slider spans either way, width 0.3 of 1.
   QCOMPARE(page.angleSlider().value(), 270);
   QCOMPARE(page.anglePos(), 270);
-  QCOMPARE(page.widthSlider().value(), 70);
+  QCOMPARE(page.widthSlider().value(), 30);
   QCOMPARE(page.widthPercent(), 30);
 
   const QImage before = w.frameImage();
@@ -192,14 +192,14 @@ void ParamPanelTest::keyStepsAndTheWidthSliderSetTheFolds() {
   QCOMPARE(refolds.size(), 1);
   QVERIFY(std::abs(scene.folds[0][0].angle - radians(87)) < 1e-12);
 
-  // With maxBendWidth 2 the fold of width 0.3 reads 15 percent; dragging the width slider to 40
-  // widens it to (100 - 40) / 100 * 2.
+  // With maxBendWidth 2 the fold of width 0.3 reads 15 percent; dragging the width slider to 60
+  // widens it to 60 / 100 * 2.
   w.workbench.sheetParams.maxBendWidth = 2;
   page.ShowFoldControls(true);
   QCOMPARE(page.widthPercent(), 15);
-  QCOMPARE(page.widthSlider().value(), 85);
+  QCOMPARE(page.widthSlider().value(), 15);
   QCOMPARE(refolds.size(), 1);  // reading a fold into the sliders folds nothing
-  drag(page.widthSlider(), {70, 55, 40});
+  drag(page.widthSlider(), {30, 45, 60});
   QCOMPARE(refolds.size(), 2);
   QCOMPARE(scene.folds[0][0].width, 1.2);
   QCOMPARE(scene.folds[0][1].width, 0.3);
@@ -249,6 +249,33 @@ void ParamPanelTest::aSliderDragIsOneUndoStep() {
   QVERIFY(!w.frame.isWindowModified());
 }
 
+// The width slider grows to the right: a click at its right end gives the widest fold, at its left
+// end the narrowest, and the step keys widen to the right.
+void ParamPanelTest::widthSliderGrowsToTheRight() {
+  Window w;
+  QVERIFY(w.loadTote());
+  Scene& scene = *w.workbench.scene;
+  CFoldCtrlView& page = showFirstFold(w);
+  QSlider& width = page.widthSlider();
+  QTRY_VERIFY(width.isVisible());
+  const double widest = w.workbench.sheetParams.maxBendWidth;
+  const int middle = width.height() / 2;
+  // The style sets the slider where the middle button clicks.
+  QTest::mouseClick(&width, Qt::MiddleButton, Qt::NoModifier, QPoint(width.width() - 2, middle));
+  QTRY_VERIFY(scene.folds[0][0].width > 0.95 * widest);
+  QVERIFY(page.widthPercent() > 95);
+  QTest::mouseClick(&width, Qt::MiddleButton, Qt::NoModifier, QPoint(1, middle));
+  QTRY_VERIFY(scene.folds[0][0].width < 0.05 * widest);
+  QVERIFY(page.widthPercent() < 5);
+  const double narrow = scene.folds[0][0].width;
+  width.setFocus();
+  QTest::keyClick(&width, Qt::Key_Right);
+  QTRY_VERIFY(scene.folds[0][0].width > narrow);
+  const double wider = scene.folds[0][0].width;
+  QTest::keyClick(&width, Qt::Key_Left);
+  QTRY_VERIFY(scene.folds[0][0].width < wider);
+}
+
 void ParamPanelTest::slidersWithoutASelectedFoldChangeNothing() {
   Window w;
   CFoldCtrlView& page = w.frame.sliderBar().foldCtrl();
@@ -283,10 +310,10 @@ void ParamPanelTest::meshResoEditTakesEffectAtRefineShape() {
   Scene& scene = *w.workbench.scene;
   QCOMPARE(scene.selectedPatch, 0);
   const size_t vertices = scene.meshes[0]->n_vertices();
-  const QImage before = w.frameImage();
-
   // Type 0.1 into "mesh reso" on the Material page.
   w.trigger("View", "Parameter panel");
+  QVERIFY(QTest::qWaitForWindowExposed(&w.frame.parameterPanel()));
+  const QImage before = w.frameImage();
   CDlgPara& panel = w.frame.paramBar();
   panel.tabs().setCurrentIndex(1);
   CParamGridPage& material = panel.gridPage(1);
@@ -302,7 +329,7 @@ void ParamPanelTest::meshResoEditTakesEffectAtRefineShape() {
   QTest::keyClick(editor, Qt::Key_Return);  // commits from the event loop
   QTRY_COMPARE(w.workbench.sheetParams.meshReso, 0.1);
   QCOMPARE(meshReso.data().toString(), QString("0.100"));
-  // Nothing is re-meshed or redrawn by the edit itself.
+  // Nothing is re-meshed by the edit itself: the picture (repainted) stays as it was.
   QCOMPARE(scene.meshes[0]->n_vertices(), vertices);
   QCOMPARE(w.frameImage(), before);
 

@@ -188,7 +188,7 @@ TEST(FoldSliders, PositionsAndValues) {
     int position;
     double maxBendWidth, width;
   };
-  for (const WidthCase& c : {WidthCase{0, 1, 1}, {100, 1, 0}, {25, 2, 1.5}, {50, 1, 0.5}}) {
+  for (const WidthCase& c : {WidthCase{100, 1, 1}, {0, 1, 0}, {75, 2, 1.5}, {50, 1, 0.5}}) {
     SCOPED_TRACE(c.position);
     EXPECT_DOUBLE_EQ(sliderWidth(c.position, c.maxBendWidth), c.width);
     EXPECT_NEAR(widthSliderPosition(c.width, c.maxBendWidth), c.position, 1);
@@ -196,7 +196,7 @@ TEST(FoldSliders, PositionsAndValues) {
   EXPECT_EQ(angleSliderPosition(2 * kPi, 180), 360);
   EXPECT_EQ(angleSliderPosition(-2 * kPi, 180), 0);
   EXPECT_EQ(angleSliderPosition(0, 0), 180);
-  EXPECT_EQ(widthSliderPosition(3, 1), 0);
+  EXPECT_EQ(widthSliderPosition(3, 1), 100);
 }
 
 }  // namespace

@@ -54,25 +54,25 @@ TEST(FoldSliderPositions, EveryPositionSurvivesTheRoundTrip) {
   }
 }
 
-// The width slider's left end is the widest fold.
-TEST(FoldSliderPositions, WidthSliderRunsFromWidestToNone) {
+// The width slider grows to the right: its left end is width 0, its right end the widest fold.
+TEST(FoldSliderPositions, WidthSliderGrowsToTheRight) {
   const struct {
     double width, maxBendWidth;
     int percent, position;
   } cases[] = {
-      {1, 1, 100, 0},    {0, 1, 0, 100},     {1, 2, 50, 50}, {0.5, 1, 50, 50},
-      {0.29, 1, 29, 71}, {0.295, 1, 29, 71}, {3, 1, 100, 0}, {-1, 1, 0, 100},
+      {1, 1, 100, 100},  {0, 1, 0, 0},       {1, 2, 50, 50},   {0.5, 1, 50, 50},
+      {0.29, 1, 29, 29}, {0.295, 1, 29, 29}, {3, 1, 100, 100}, {-1, 1, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     EXPECT_EQ(foldWidthPercent(c.width, c.maxBendWidth), c.percent);
     EXPECT_EQ(widthSliderPosition(c.width, c.maxBendWidth), c.position);
   }
-  // With maxBendWidth 2, moving the slider from 50 to 40 widens the fold from 1 to 1.2.
+  // With maxBendWidth 2, moving the slider from 50 to 60 widens the fold from 1 to 1.2.
   EXPECT_DOUBLE_EQ(sliderWidth(50, 2), 1);
-  EXPECT_DOUBLE_EQ(sliderWidth(40, 2), 1.2);
-  EXPECT_DOUBLE_EQ(sliderWidth(0, 1), 1);
-  EXPECT_DOUBLE_EQ(sliderWidth(100, 1), 0);
+  EXPECT_DOUBLE_EQ(sliderWidth(60, 2), 1.2);
+  EXPECT_DOUBLE_EQ(sliderWidth(100, 1), 1);
+  EXPECT_DOUBLE_EQ(sliderWidth(0, 1), 0);
 }
 
 }  // namespace

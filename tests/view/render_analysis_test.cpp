@@ -216,6 +216,29 @@ TEST(StreamlineImage, IsComputedBeforeTheRepaintAndDrawnCellByCell) {
   }
 }
 
+// Only the cells on the sheet are drawn: an image whose right half lies off the sheet draws the
+// left half's quads and nothing right of it.
+TEST(StreamlineImage, LeavesOutTheCellsOffTheSheet) {
+  Workbench workbench;
+  SheetPatch& patch = addLicPatch(workbench);
+  constexpr int kSize = FieldLic::kSize;
+  FieldLic& lic = patch.lic;
+  lic.origin = Vec2(0, 0);
+  lic.cellSize = Vec2(4.0 / kSize, 2.0 / kSize);
+  lic.licNoise.assign(kSize * kSize, 0.5f);
+  lic.licAngles.assign(kSize * kSize, 0.0);
+  lic.inSheet.assign(kSize * kSize, 0);
+  for (int x = 0; x < kSize / 2; ++x)
+    for (int y = 0; y < kSize; ++y) lic.inSheet[FieldLic::index(x, y)] = 1;
+  RecordingCanvas canvas;
+  drawPatternExtras(canvas, *patch.mesh, patch, workbench.renderOptions);
+  ASSERT_EQ(canvas.pass("streamline image").size(), 1u);
+  const Batch& cells = canvas.pass("streamline image")[0]->batch;
+  EXPECT_EQ(cells.positions.size(), 4u * kSize * kSize / 2);
+  EXPECT_EQ(cells.indices.size(), 6u * kSize * kSize / 2);
+  for (const auto& p : cells.positions) ASSERT_LE(p.x(), 2.0f + 1e-5f);
+}
+
 // The image is dumped as text only into the workbench's dump folder (made when missing), never
 // into the working folder.
 TEST(StreamlineImage, IsDumpedOnlyIntoTheDumpFolder) {
