@@ -64,7 +64,7 @@ void AppWindowTest::consoleIsABottomDockThatClosesWithTheWindow() {
   QCOMPARE(dock.windowTitle(), QString("Console"));
   QCOMPARE(dock.widget(), static_cast<QWidget*>(&w.frame.consolePane()));
   QCOMPARE(w.frame.dockWidgetArea(&dock), Qt::BottomDockWidgetArea);
-  QCOMPARE(w.frame.tabifiedDockWidgets(&dock), QList<QDockWidget*>({&w.frame.sliderPanel()}));
+  QCOMPARE(w.frame.tabifiedDockWidgets(&dock), QList<QDockWidget*>({&w.frame.sliderPanel(), &w.frame.seamPanel()}));
   QVERIFY(!dock.isFloating());
   QVERIFY(inFront(w.frame, dock));
   QVERIFY(!inFront(w.frame, w.frame.sliderPanel()));
@@ -216,7 +216,7 @@ void AppWindowTest::licDisplayNeverShowsAnEmptyFrame() {
   StreamlineImageWorker& images = w.frame.view().streamlineImages();
   QSignalSpy started(&images, &StreamlineImageWorker::started);
   QVERIFY(switchParam(w, "SimpleUI", "showFoldlet", true));
-  QVERIFY(switchParam(w, "SimpleUI", "showStreamline", true));
+  QVERIFY(setParam(w, "SimpleUI", "showStreamline", "image"));
   // Each frame grabbed is a repaint: the first starts the work.
   int frames = 0;
   bool progressShown = false;

@@ -498,7 +498,7 @@ void AppDocumentTest::applicationOffersTheCopyAndDiscardAtExitEndsIt() {
   QVERIFY2(typeInto(windowOf(app.processId(), "^Tarvelle$"), "alt+d"), "no question at exit");
   QVERIFY2(app.waitForFinished(60000), "the application did not end");
   QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-  QCOMPARE(app.exitCode(), 0);
+  QVERIFY2(app.exitCode() == 0, app.readAll().right(4000).constData());
   QVERIFY(!fs::exists(fs::path(folder.toStdString())));
   QCOMPARE(foldsOnDisk(tote.project()), kToteFolds);  // discarded: the project is as it was
 }
