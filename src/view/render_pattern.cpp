@@ -2,11 +2,13 @@
 // triangulation input, the sewing state and the sketch-edit preview.
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "fold/fold_meetings.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "model/fold_sense.h"
 #include "model/scene.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
@@ -24,24 +26,65 @@ bool isSelectedFold(const Scene& scene, int patch, int fold) {
   return false;
 }
 
-void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour) {
-  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8, true);
+// The light tint a fold band is filled with: its jet colour mixed with white, opaque, so that
+// crossing bands show the later one rather than a blend of both.
+Colour bandTint(const Colour& jet) {
+  constexpr float kJetShare = 0.35f;
+  const auto mix = [](float c) { return 1 - kJetShare + kJetShare * c; };
+  return Colour(mix(jet.x()), mix(jet.y()), mix(jet.z()), 1);
+}
+
+// The centre line of a fold; a valley (foldSense) dashed, so that the two read apart without colour.
+void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour, float width) {
+  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, width, true);
+  if (foldSense(stroke.angle) == FoldSense::Valley) {
+    line.style.stippleFactor = 2;
+    line.style.stipplePattern = 0x00FF;
+  }
   for (const Vec2& p : stroke.points) line.positions.push_back(patternPoint(p, 0.0001f));
   if (stroke.closed && !stroke.points.empty()) line.positions.push_back(line.positions.front());
   canvas.draw(line);
 }
 
-void drawFoldSketch(Canvas& canvas, const FoldStroke& stroke, const Colour& colour) {
-  if (stroke.points.empty()) return;
-  if (stroke.width == 0) return drawCentreLine(canvas, stroke, "fold line", colour);
-  std::vector<Eigen::Vector2f> points, normals;
-  for (size_t i = 0; i < stroke.points.size(); ++i) {
-    points.push_back(stroke.points[i].cast<float>());
-    normals.push_back(i < stroke.normals.size() ? Eigen::Vector2f(stroke.normals[i].cast<float>())
-                                                : Eigen::Vector2f::Zero());
+void appendDisc(Batch& batch, const Vec2& centre, double radius) {
+  constexpr int kRim = 24;
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  batch.positions.push_back(patternPoint(centre));
+  for (int k = 0; k < kRim; ++k) {
+    const double a = 2 * std::numbers::pi * k / kRim;
+    batch.positions.push_back(patternPoint(centre + radius * Vec2(std::cos(a), std::sin(a))));
+    batch.indices.insert(batch.indices.end(), {first, first + 1 + std::uint32_t(k), first + 1 + std::uint32_t((k + 1) % kRim)});
   }
-  drawBand(canvas, "fold band", points, normals, float(stroke.width), stroke.closed, colour);
 }
+
+void appendSegmentQuad(Batch& batch, const Vec2& a, const Vec2& b, double radius) {
+  const Vec2 along = b - a;
+  const double length = along.norm();
+  if (length <= 0) return;
+  const Vec2 side = radius / length * Vec2(-along.y(), along.x());
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  for (const Vec2& corner : {Vec2(a + side), Vec2(b + side), Vec2(b - side), Vec2(a - side)})
+    batch.positions.push_back(patternPoint(corner));
+  batch.indices.insert(batch.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+}  // namespace
+
+Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint) {
+  // Every point of the sheet within `width` of the centre line: a disc about each point and a
+  // rectangle along each segment. Unlike a strip through the offset points, it cannot fold over
+  // itself where the line turns tighter than the band is wide.
+  Batch band = overlayBatch("fold band", Primitive::Triangles, tint);
+  const Polyline& points = stroke.points;
+  for (size_t i = 0; i < points.size(); ++i) {
+    appendDisc(band, points[i], stroke.width);
+    if (i + 1 < points.size()) appendSegmentQuad(band, points[i], points[i + 1], stroke.width);
+  }
+  if (stroke.closed && points.size() > 2) appendSegmentQuad(band, points.back(), points.front(), stroke.width);
+  return band;
+}
+
+namespace {
 
 }  // namespace
 
@@ -50,17 +93,25 @@ int foldSketchJetIndex(double angle, double maxBendAngDegrees) {
 }
 
 void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options) {
-  for (int patch = 0; patch < static_cast<int>(scene.folds.size()); ++patch) {
-    const auto& strokes = scene.folds[patch];
-    for (int j = 0; j < static_cast<int>(strokes.size()); ++j) {
-      const FoldStroke& stroke = strokes[j];
-      const Colour colour = jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng), 1, 0.5f);
-      drawFoldSketch(canvas, stroke, colour);
-      if (isSelectedFold(scene, patch, j) || options.showCenterLine)
-        drawCentreLine(canvas, stroke, "fold centre line",
-                       Colour(colour.x() / 2, colour.y() / 2, colour.z() / 2, 0.9f));
-    }
-  }
+  const auto forEachStroke = [&](auto visit) {
+    for (int patch = 0; patch < static_cast<int>(scene.folds.size()); ++patch)
+      for (int j = 0; j < static_cast<int>(scene.folds[patch].size()); ++j) {
+        const FoldStroke& stroke = scene.folds[patch][j];
+        if (!stroke.points.empty())
+          visit(patch, j, stroke, jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng)));
+      }
+  };
+  // Bands under every centre line, so a line is never hidden by a band drawn after it.
+  forEachStroke([&](int, int, const FoldStroke& stroke, const Colour& jet) {
+    if (stroke.width > 0) canvas.draw(foldBandBatch(stroke, bandTint(jet)));
+  });
+  forEachStroke([&](int, int, const FoldStroke& stroke, const Colour& jet) {
+    drawCentreLine(canvas, stroke, "fold line", jet, stroke.width > 0 ? 3.0f : 4.0f);
+  });
+  forEachStroke([&](int patch, int j, const FoldStroke& stroke, const Colour& jet) {
+    if (isSelectedFold(scene, patch, j) || options.showCenterLine)
+      drawCentreLine(canvas, stroke, "fold centre line", Colour(jet.x() / 2, jet.y() / 2, jet.z() / 2, 0.9f), 7);
+  });
 }
 
 void drawFoldMeetings(Canvas& canvas, const SheetPatch& patch) {
