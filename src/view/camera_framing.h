@@ -14,7 +14,7 @@ class Workbench;
 struct ViewCamera;
 
 // The turn of the 3-D half's starting view: the design seen from 30 degrees above and 25 degrees
-// to its left, so that both faces of a right-angle fold keep a good part of the picture.
+// to its right, so that both faces of a right-angle fold keep a good part of the picture.
 Eigen::Matrix3f threeQuarterTurn();
 
 // Resets `camera`, then turns it to the three-quarter view about the scene box centre.
