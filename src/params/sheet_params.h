@@ -70,9 +70,9 @@ struct SheetParams {
   int paramBrush = 0;
   // What a new fold takes: the angle and width of the fold edited last (a right angle and 0.1 at
   // first, so that a stroke folds at once).
-  double currentFoldWidth = 0.1;                 // 0..1
+  double currentFoldWidth = 0.1;                   // 0..1
   double currentFoldAngle = std::numbers::pi / 2;  // radians
-  int multiSelect = 0;          // "multi select"
+  int multiSelect = 0;                             // "multi select"
   int SewingArc = 0;
   double N = 1.0;
   double a = 1.0;

@@ -28,7 +28,7 @@ class RecordingCanvas : public Canvas {
 
   std::vector<RecordedBatch> batches;
   std::vector<Colour> clears;
-  std::vector<int> texturesSet;  // indices, in order
+  std::vector<int> texturesSet;     // indices, in order
   std::vector<LightRig> lightRigs;  // in order
 
   // The batches of one pass, in drawing order.

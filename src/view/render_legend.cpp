@@ -45,7 +45,8 @@ void drawLegend(Canvas& canvas, const ColourLegend& legend, float halfLeft, floa
   const float cell = halfWidth >= 480 ? 2 : 1;
   const float pad = 4 * cell, textHeight = 7 * cell, barHeight = 6 * cell;
   const std::string low = number(legend.low), high = number(legend.high);
-  const float width = std::max({100 * cell, pixelTextWidth(legend.title, cell), pixelTextWidth(low + "  " + high, cell)}) + 2 * pad;
+  const float width =
+      std::max({100 * cell, pixelTextWidth(legend.title, cell), pixelTextWidth(low + "  " + high, cell)}) + 2 * pad;
   const float boxHeight = 2 * textHeight + barHeight + 4 * pad;
   const float x0 = halfLeft + halfWidth - width - 4 * cell, y0 = height - boxHeight - 4 * cell;
 
@@ -91,7 +92,8 @@ void drawColourLegends(Canvas& canvas, const Workbench& workbench, int width, in
   canvas.setMatrices(pixelProjection(width, height), Eigen::Matrix4d::Identity());
   const float half = float(width / 2);
   for (const ColourLegend& legend : legends)
-    drawLegend(canvas, legend, legend.half == 0 ? 0 : half, legend.half == 0 ? half : float(width) - half, float(height));
+    drawLegend(canvas, legend, legend.half == 0 ? 0 : half, legend.half == 0 ? half : float(width) - half,
+               float(height));
 }
 
 }  // namespace corvane

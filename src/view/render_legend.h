@@ -12,7 +12,7 @@ namespace corvane {
 class Workbench;
 
 struct ColourLegend {
-  int half = 1;  // 0 the pattern half, 1 the 3-D half
+  int half = 1;       // 0 the pattern half, 1 the 3-D half
   std::string title;  // what the colours show, with the unit in brackets
   double low = 0, high = 0;
 };

@@ -53,7 +53,8 @@ void appendDisc(Batch& batch, const Vec2& centre, double radius) {
   for (int k = 0; k < kRim; ++k) {
     const double a = 2 * std::numbers::pi * k / kRim;
     batch.positions.push_back(patternPoint(centre + radius * Vec2(std::cos(a), std::sin(a))));
-    batch.indices.insert(batch.indices.end(), {first, first + 1 + std::uint32_t(k), first + 1 + std::uint32_t((k + 1) % kRim)});
+    batch.indices.insert(batch.indices.end(),
+                         {first, first + 1 + std::uint32_t(k), first + 1 + std::uint32_t((k + 1) % kRim)});
   }
 }
 
@@ -84,9 +85,7 @@ Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint) {
   return band;
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 int foldSketchJetIndex(double angle, double maxBendAngDegrees) {
   return jetIndexForAngle(angle, maxBendAngDegrees * std::numbers::pi / 180);

@@ -78,7 +78,8 @@ void drawGroundShadow(Canvas& canvas, const Eigen::AlignedBox3d& folded) {
   for (std::uint32_t k = 0; k < kRim; ++k) {
     const std::uint32_t inner = 1 + 2 * k, outer = inner + 1;
     const std::uint32_t nextInner = 1 + 2 * ((k + 1) % kRim), nextOuter = nextInner + 1;
-    shadow.indices.insert(shadow.indices.end(), {0, inner, nextInner, inner, outer, nextOuter, inner, nextOuter, nextInner});
+    shadow.indices.insert(shadow.indices.end(),
+                          {0, inner, nextInner, inner, outer, nextOuter, inner, nextOuter, nextInner});
   }
   canvas.draw(shadow);
 }

@@ -16,8 +16,10 @@ float wheelFactor(int delta) { return delta < 1 ? 0.9f : 1.1f; }
 // pixel's size at that depth, turned from eye axes into the axes the translation moves along.
 Eigen::Vector3f pointerPanStep(const ViewCamera& camera, int dx, int dy) {
   const double viewportHeight = std::max(1.0, double(camera.heightPx) * camera.viewportFraction.height);
-  const double pixel = 2 * camera.panDepth * std::tan(kFieldOfViewDegrees / 2 * std::numbers::pi / 180) / viewportHeight;
-  const Eigen::Matrix3d look = lookAtMatrix(camera.eye, camera.centre, camera.upPoint - camera.eye).topLeftCorner<3, 3>();
+  const double pixel =
+      2 * camera.panDepth * std::tan(kFieldOfViewDegrees / 2 * std::numbers::pi / 180) / viewportHeight;
+  const Eigen::Matrix3d look =
+      lookAtMatrix(camera.eye, camera.centre, camera.upPoint - camera.eye).topLeftCorner<3, 3>();
   return (look.transpose() * Vec3(dx * pixel, -dy * pixel, 0)).cast<float>();
 }
 

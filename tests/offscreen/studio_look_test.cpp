@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <Eigen/Geometry>
 #include <algorithm>
 #include <cmath>
-#include <Eigen/Geometry>
 #include <numbers>
 
 #include "cli/design_steps.h"
@@ -74,7 +74,7 @@ std::vector<Eigen::Vector2i> pixelsInside(const std::vector<Eigen::Vector2d>& co
   std::vector<Eigen::Vector2i> inside;
   double area = 0;
   for (size_t i = 0; i < corners.size(); ++i) {
-    const Eigen::Vector2d& a = corners[i], &b = corners[(i + 1) % corners.size()];
+    const Eigen::Vector2d &a = corners[i], &b = corners[(i + 1) % corners.size()];
     area += a.x() * b.y() - a.y() * b.x();
   }
   const double sign = area > 0 ? 1 : -1;
@@ -83,7 +83,7 @@ std::vector<Eigen::Vector2i> pixelsInside(const std::vector<Eigen::Vector2d>& co
       const Eigen::Vector2d c(x + 0.5, y + 0.5);
       bool in = true;
       for (size_t i = 0; i < corners.size() && in; ++i) {
-        const Eigen::Vector2d& a = corners[i], &b = corners[(i + 1) % corners.size()];
+        const Eigen::Vector2d &a = corners[i], &b = corners[(i + 1) % corners.size()];
         const Eigen::Vector2d edge = b - a;
         const double leftOf = sign * (edge.x() * (c.y() - a.y()) - edge.y() * (c.x() - a.x())) / edge.norm();
         in = leftOf >= inset;

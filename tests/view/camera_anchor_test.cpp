@@ -45,7 +45,8 @@ struct AnchorCase {
   int index;
   Vec3 point;  // model point grabbed
 };
-const AnchorCase kAnchorCases[] = {{0, Vec3(1.5, -2, 0)}, {0, Vec3(-4, 3, 0)}, {1, Vec3(0.5, 1, -1)}, {1, Vec3(-2, 0.3, 2)}};
+const AnchorCase kAnchorCases[] = {
+    {0, Vec3(1.5, -2, 0)}, {0, Vec3(-4, 3, 0)}, {1, Vec3(0.5, 1, -1)}, {1, Vec3(-2, 0.3, 2)}};
 
 TEST(PointerAnchor, APanMovesThePointAtItsDepthPixelForPixel) {
   for (const AnchorCase& k : kAnchorCases) {

@@ -237,8 +237,8 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
   HeadlessView view(&wb, 800, 400);
   RecordingCanvas patternOnly;
   drawView(patternOnly, wb, view, nullptr);
-  EXPECT_EQ(patternOnly.passOrder(),
-            (std::vector<std::string>{"divider", "pattern square", "flat sheet", "sheet border", "fold band", "fold line"}));
+  EXPECT_EQ(patternOnly.passOrder(), (std::vector<std::string>{"divider", "pattern square", "flat sheet",
+                                                               "sheet border", "fold band", "fold line"}));
 
   wb.renderOptions.ShowGroud = 1;
   wb.renderOptions.showPSLG = 1;
@@ -252,11 +252,11 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
   drawView(full, wb, view, &overlays);
   EXPECT_EQ(full.passOrder(),
             (std::vector<std::string>{
-                "backdrop",    "divider",        "pattern square", "flat sheet",   "sheet border",        "fold band",
-                "fold line",   "graph nodes",
-                "graph edges", "graph points",   "graph edges",   "graph points", "graph edges",         "graph points",
-                "graph edges", "graph points",   "graph edges",   "graph points", "selection rectangle", "snap mark",
-                "fold cursor", "sheet",          "fold edges 3d", "ground grid", "ground shadow"}));
+                "backdrop",     "divider",      "pattern square", "flat sheet",          "sheet border",
+                "fold band",    "fold line",    "graph nodes",    "graph edges",         "graph points",
+                "graph edges",  "graph points", "graph edges",    "graph points",        "graph edges",
+                "graph points", "graph edges",  "graph points",   "selection rectangle", "snap mark",
+                "fold cursor",  "sheet",        "fold edges 3d",  "ground grid",         "ground shadow"}));
   // The 3-D half is drawn through camera 1, in the right half of the view.
   EXPECT_EQ(full.pass("sheet")[0]->viewport, (std::array<int, 4>{400, 0, 400, 400}));
   EXPECT_EQ(full.pass("flat sheet")[0]->viewport, (std::array<int, 4>{0, 0, 400, 400}));
