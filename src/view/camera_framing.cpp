@@ -16,8 +16,10 @@ namespace corvane {
 
 namespace {
 
-// How much of the half the design may fill.
-constexpr double kMargin = 0.9;
+// How much of the half the design may fill: the folded design's bounding sphere, and the flat
+// patterns' box in its limiting direction.
+constexpr double kSphereMargin = 0.9;
+constexpr double kFlatMargin = 0.8;
 
 // The camera's turn without its scale: `rotation`'s upper 3 x 3 divided by its column length.
 Eigen::Matrix3f currentTurn(const ViewCamera& camera) {
@@ -26,18 +28,11 @@ Eigen::Matrix3f currentTurn(const ViewCamera& camera) {
   return s > 0 && std::isfinite(s) ? Eigen::Matrix3f(m / s) : Eigen::Matrix3f::Identity();
 }
 
-// Turns `camera` by `turn` and scales it about `centre`, bringing that point to the box centre, so
-// that the sphere of `radius` about it fits the visible part of the plane through the scene box
-// centre.
-void frameSphere(ViewCamera& camera, const Eigen::Matrix3f& turn, const Vec3& centre, double radius, double aspect,
+// Turns `camera` by `turn` and scales it by `scale` about `centre`, bringing that point to the box
+// centre; inside `rotation`, so that turns pivot about the design.
+void placeCamera(ViewCamera& camera, const Eigen::Matrix3f& turn, const Vec3& centre, double scale,
                  const SceneBox& box) {
-  if (!(radius > 0) || !std::isfinite(radius)) return;
-  const double distance = (camera.eye - box.centre()).norm();
-  const double halfHeight = distance * std::tan(kFieldOfViewDegrees / 2 * std::numbers::pi / 180);
-  const double fit = kMargin * std::min(halfHeight, halfHeight * aspect);
-  // A sphere close to the eye looks larger: fit it at its near side.
-  const double scale = fit / radius * distance / (distance + fit);
-  // Moved to the box centre and scaled inside `rotation`, so that turns pivot about the design.
+  if (!(scale > 0) || !std::isfinite(scale)) return;
   const Vec3 shift = scale * (turn.cast<double>() * (box.centre() - centre));
   camera.rotation.setIdentity();
   camera.rotation.topLeftCorner<3, 3>() = float(scale) * turn;
@@ -45,6 +40,31 @@ void frameSphere(ViewCamera& camera, const Eigen::Matrix3f& turn, const Vec3& ce
   camera.scale.setOnes();
   camera.translation.setZero();
   camera.trackball.orientation = Eigen::Quaternionf::Identity();
+}
+
+// Half the height of what the camera sees in the plane through the box centre.
+double visibleHalfHeight(const ViewCamera& camera, const SceneBox& box) {
+  return (camera.eye - box.centre()).norm() * std::tan(kFieldOfViewDegrees / 2 * std::numbers::pi / 180);
+}
+
+// The folded design: the sphere of `radius` about `centre` fits the half whichever way it is turned.
+void frameSphere(ViewCamera& camera, const Eigen::Matrix3f& turn, const Vec3& centre, double radius, double aspect,
+                 const SceneBox& box) {
+  if (!(radius > 0) || !std::isfinite(radius)) return;
+  const double distance = (camera.eye - box.centre()).norm();
+  const double halfHeight = visibleHalfHeight(camera, box);
+  const double fit = kSphereMargin * std::min(halfHeight, halfHeight * aspect);
+  // A sphere close to the eye looks larger: fit it at its near side.
+  placeCamera(camera, turn, centre, fit / radius * distance / (distance + fit), box);
+}
+
+// The flat patterns, a box in the plane the camera looks straight at: fitted by its sides.
+void frameFlatBox(ViewCamera& camera, const Eigen::AlignedBox3d& flat, double aspect, const SceneBox& box) {
+  const Vec3 half = flat.sizes() / 2;
+  const double halfHeight = visibleHalfHeight(camera, box);
+  const double scale = kFlatMargin * std::min(half.x() > 0 ? halfHeight * aspect / half.x() : 1e300,
+                                              half.y() > 0 ? halfHeight / half.y() : 1e300);
+  if (scale < 1e300) placeCamera(camera, Eigen::Matrix3f::Identity(), flat.center(), scale, box);
 }
 
 double halfAspect(const DesignView& view, int index) {
@@ -58,19 +78,16 @@ void extendBySheet(DesignBoxes& boxes, const CSheetMesh& sheet) {
     const Vec2& uv = sheet.uv(v);
     boxes.flat.extend(Vec3(uv.x(), uv.y(), 0));
     const auto& p = sheet.point(v);
-    if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))
-      boxes.folded.extend(Vec3(p[0], p[1], p[2]));
+    if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) boxes.folded.extend(Vec3(p[0], p[1], p[2]));
   }
 }
 
 void frameBoxes(DesignView& view, const DesignBoxes& boxes, FramingTurn turn) {
   const Eigen::Matrix3f turn3d = turn == FramingTurn::Keep ? currentTurn(view.camera(1)) : threeQuarterTurn();
-  if (!boxes.flat.isEmpty())
-    frameSphere(view.camera(0), Eigen::Matrix3f::Identity(), boxes.flat.center(),
-                boxes.flat.diagonal().head<2>().norm() / 2, halfAspect(view, 0), view.sceneBox());
+  if (!boxes.flat.isEmpty()) frameFlatBox(view.camera(0), boxes.flat, halfAspect(view, 0), view.sceneBox());
   if (!boxes.folded.isEmpty())
-    frameSphere(view.camera(1), turn3d, boxes.folded.center(), boxes.folded.diagonal().norm() / 2,
-                halfAspect(view, 1), view.sceneBox());
+    frameSphere(view.camera(1), turn3d, boxes.folded.center(), boxes.folded.diagonal().norm() / 2, halfAspect(view, 1),
+                view.sceneBox());
   else if (turn == FramingTurn::ThreeQuarter)
     turnToThreeQuarterView(view.camera(1));
 }

@@ -1,6 +1,8 @@
 // What the pattern half shows over the flat sheets: fold sketches, the working graph of the
 // triangulation input, the sewing state and the sketch-edit preview.
 
+#include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -46,15 +48,17 @@ void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, 
   canvas.draw(line);
 }
 
-void appendDisc(Batch& batch, const Vec2& centre, double radius) {
-  constexpr int kRim = 24;
+// The part of the disc of `radius` about `centre` from `from` (a vector of that length) turning by
+// `angle` (radians, either way), as a fan of steps of at most 15 degrees.
+void appendArc(Batch& batch, const Vec2& centre, const Vec2& from, double angle) {
+  const int steps = std::max(1, int(std::ceil(std::abs(angle) / (std::numbers::pi / 12))));
   const auto first = static_cast<std::uint32_t>(batch.positions.size());
   batch.positions.push_back(patternPoint(centre));
-  for (int k = 0; k < kRim; ++k) {
-    const double a = 2 * std::numbers::pi * k / kRim;
-    batch.positions.push_back(patternPoint(centre + radius * Vec2(std::cos(a), std::sin(a))));
-    batch.indices.insert(batch.indices.end(),
-                         {first, first + 1 + std::uint32_t(k), first + 1 + std::uint32_t((k + 1) % kRim)});
+  for (int k = 0; k <= steps; ++k) {
+    const double a = angle * k / steps;
+    batch.positions.push_back(patternPoint(centre + Eigen::Rotation2Dd(a) * from));
+    if (k > 0)
+      batch.indices.insert(batch.indices.end(), {first, first + std::uint32_t(k), first + std::uint32_t(k + 1)});
   }
 }
 
@@ -72,16 +76,35 @@ void appendSegmentQuad(Batch& batch, const Vec2& a, const Vec2& b, double radius
 }  // namespace
 
 Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint) {
-  // Every point of the sheet within `width` of the centre line: a disc about each point and a
-  // rectangle along each segment. Unlike a strip through the offset points, it cannot fold over
-  // itself where the line turns tighter than the band is wide.
+  // Every point of the sheet within `width` of the centre line: a rectangle along each segment,
+  // the outer wedge of the disc about each point where the line turns, and whole discs about the
+  // ends of an open line. Unlike a strip through the offset points, it cannot fold over itself
+  // where the line turns tighter than the band is wide.
   Batch band = overlayBatch("fold band", Primitive::Triangles, tint);
-  const Polyline& points = stroke.points;
-  for (size_t i = 0; i < points.size(); ++i) {
-    appendDisc(band, points[i], stroke.width);
-    if (i + 1 < points.size()) appendSegmentQuad(band, points[i], points[i + 1], stroke.width);
+  Polyline points;
+  for (const Vec2& p : stroke.points)
+    if (points.empty() || (p - points.back()).norm() > 1e-12) points.push_back(p);
+  const bool closed = stroke.closed && points.size() > 2;
+  if (closed && (points.front() - points.back()).norm() <= 1e-12) points.pop_back();
+  const double w = stroke.width;
+  const size_t n = points.size();
+  if (n == 1) appendArc(band, points[0], Vec2(w, 0), 2 * std::numbers::pi);
+  if (n < 2) return band;
+  const size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) appendSegmentQuad(band, points[i], points[(i + 1) % n], w);
+  for (size_t i = 0; i < n; ++i) {
+    if (!closed && (i == 0 || i + 1 == n)) {
+      appendArc(band, points[i], Vec2(w, 0), 2 * std::numbers::pi);
+      continue;
+    }
+    const Vec2 in = (points[i] - points[(i + n - 1) % n]).normalized(),
+               out = (points[(i + 1) % n] - points[i]).normalized();
+    const double turn = std::atan2(in.x() * out.y() - in.y() * out.x(), in.dot(out));
+    if (std::abs(turn) < 1e-9) continue;
+    // The wedge opens on the outer side: right of a left turn, left of a right turn.
+    const Vec2 left(-in.y(), in.x());
+    appendArc(band, points[i], (turn > 0 ? -w : w) * left, turn);
   }
-  if (stroke.closed && points.size() > 2) appendSegmentQuad(band, points.back(), points.front(), stroke.width);
   return band;
 }
 

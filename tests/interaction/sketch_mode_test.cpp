@@ -1,5 +1,8 @@
 // Drawing patch outlines with Ctrl held: freehand loops and click-by-click polygons.
 
+#include <Eigen/Geometry>
+#include <algorithm>
+
 #include "mode_fixture.h"
 
 namespace corvane::testing {
@@ -27,6 +30,14 @@ TEST_F(SketchMode, ACtrlDragThatClosesMakesANewMeshedPatchOfThatShape) {
   }
   EXPECT_FALSE(view.overlays().currentStroke);
   EXPECT_EQ(state(), modes.idle.get());
+  // The new patch is framed in the pattern half: it fills most of it, centred.
+  Eigen::AlignedBox2d pixels;
+  for (const Vec2& p : scene().outlines[0][0]) pixels.extend(view.patternPixel(p));
+  const double fill =
+      std::max(pixels.sizes().x() / (view.width() / 2.0), pixels.sizes().y() / double(view.height()));
+  EXPECT_GT(fill, 0.5);
+  EXPECT_LT(fill, 0.9);
+  EXPECT_NEAR(pixels.center().x(), view.width() / 4.0, 0.05 * view.width());
 }
 
 TEST_F(SketchMode, AnOpenStrokeIsDroppedWithoutAWord) {
