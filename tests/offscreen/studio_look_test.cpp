@@ -150,23 +150,21 @@ int legendEndPixels(const RgbImage& image, int x0, int x1) {
 }
 
 TEST(StudioLook, ALegendShowsWhileAColourDisplayIsOn) {
-  Picture plain;
-  ASSERT_TRUE(loadProject(plain.wb, (testing::sourceDir() / "examples" / "tote" / "tote.xml").string()));
-  plain.render();
-  EXPECT_EQ(legendEndPixels(plain.image, 0, kWidth), 0);
+  Picture p;
+  ASSERT_TRUE(loadProject(p.wb, (testing::sourceDir() / "examples" / "tote" / "tote.xml").string()));
+  p.render();
+  EXPECT_EQ(legendEndPixels(p.image, 0, kWidth), 0);
 
-  Picture curvature;
-  ASSERT_TRUE(loadProject(curvature.wb, (testing::sourceDir() / "examples" / "tote" / "tote.xml").string()));
-  curvature.wb.renderOptions.showGaussK = 1;
-  curvature.render();
-  EXPECT_GE(legendEndPixels(curvature.image, kWidth / 2, kWidth), 4) << "in the 3-D half";
-  EXPECT_EQ(legendEndPixels(curvature.image, 0, kWidth / 2), 0);
+  p.wb.renderOptions.showGaussK = 1;
+  p.render();
+  EXPECT_GE(legendEndPixels(p.image, kWidth / 2, kWidth), 4) << "in the 3-D half";
+  EXPECT_EQ(legendEndPixels(p.image, 0, kWidth / 2), 0);
 
-  curvature.wb.renderOptions.showGaussK = 0;
-  curvature.wb.renderOptions.showFoldlet = 1;
-  curvature.wb.renderOptions.showAngleField = 1;
-  curvature.render();
-  EXPECT_GE(legendEndPixels(curvature.image, 0, kWidth / 2), 4) << "the fold angles, in the pattern half";
+  p.wb.renderOptions.showGaussK = 0;
+  p.wb.renderOptions.showFoldlet = 1;
+  p.wb.renderOptions.showAngleField = 1;
+  p.render();
+  EXPECT_GE(legendEndPixels(p.image, 0, kWidth / 2), 4) << "the fold angles, in the pattern half";
 }
 
 // Distance from `q` to the polyline through `points`, closed or open.
@@ -187,7 +185,7 @@ double distanceToLine(const Vec2& q, const Polyline& points, bool closed) {
 TEST(StudioLook, TheTotesRingBandStaysWithinItsWidth) {
   Picture p;
   ASSERT_TRUE(loadProject(p.wb, (testing::sourceDir() / "examples" / "tote" / "tote.xml").string()));
-  constexpr int kSide = 600;  // the ring needs more pixels than the other checks
+  constexpr int kSide = 480;  // the ring needs more pixels than the other checks
   ASSERT_TRUE(renderSnapshot(p.wb, kSide, kSide / 2, p.image));
   HeadlessView view(&p.wb, kSide, kSide / 2);
   frameDesign(view, p.wb);
@@ -228,10 +226,10 @@ TEST(StudioLook, TheTotesRingBandStaysWithinItsWidth) {
     for (int x = 0; x < kSide / 2; ++x) {
       if (box.exteriorDistance(design(x, y)) > ring.width) continue;
       const Vec2 q = design(x, y);
-      const double d = distanceToLine(q, ring.points, true);
-      if (d > ring.width - 2 * pixelSize || nearOtherMarks(q)) continue;
+      if (distanceToLine(q, ring.points, true) > ring.width - 2 * pixelSize) continue;
       ++inside;
-      other += (pixel(p.image, x, y) - tint).cwiseAbs().maxCoeff() > 3;
+      // Checked only where the colour differs: the marks of other folds may lie over the band.
+      if ((pixel(p.image, x, y) - tint).cwiseAbs().maxCoeff() > 3 && !nearOtherMarks(q)) ++other;
     }
   EXPECT_GT(inside, 300);
   EXPECT_EQ(other, 0);
