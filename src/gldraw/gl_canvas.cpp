@@ -45,13 +45,6 @@ void setupLightsAndMaterials() {
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
   glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 32);
-  // A head light: the default position, set under an identity model-view so it follows the eye.
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const GLfloat white[] = {1, 1, 1, 1}, headOn[] = {0, 0, 1, 0};
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
-  glLightfv(GL_LIGHT0, GL_POSITION, headOn);
-  glEnable(GL_LIGHT0);
   glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
   glEnable(GL_COLOR_MATERIAL);
   glEnable(GL_AUTO_NORMAL);
@@ -73,7 +66,34 @@ std::string glContextDescription() {
 GlCanvas::GlCanvas(bool announce) {
   if (announce) console().out(glContextDescription());
   setupLightsAndMaterials();
+  // A white head light until the picture sets its own.
+  LightRig headLight;
+  headLight.lights.push_back(Light{Eigen::Vector3f(0, 0, 1), Colour(1, 1, 1, 1), Colour(1, 1, 1, 1)});
+  setLights(headLight);
   textures_.assign(4, 0);
+}
+
+void GlCanvas::setLights(const LightRig& rig) {
+  // Positions are taken under an identity model-view, so the lights stay fixed to the eye.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, rig.ambient.data());
+  for (int i = 0; i < 8; ++i) {
+    const GLenum light = GL_LIGHT0 + i;
+    if (i >= static_cast<int>(rig.lights.size())) {
+      glDisable(light);
+      continue;
+    }
+    const Light& l = rig.lights[i];
+    const GLfloat position[] = {l.towards.x(), l.towards.y(), l.towards.z(), 0}, none[] = {0, 0, 0, 1};
+    glLightfv(light, GL_AMBIENT, none);
+    glLightfv(light, GL_DIFFUSE, l.diffuse.data());
+    glLightfv(light, GL_SPECULAR, l.specular.data());
+    glLightfv(light, GL_POSITION, position);
+    glEnable(light);
+  }
+  glPopMatrix();
 }
 
 GlCanvas::~GlCanvas() {
@@ -108,6 +128,12 @@ void GlCanvas::draw(const Batch& batch) {
   setEnabled(GL_POLYGON_OFFSET_FILL, style.polygonOffset);
   if (style.polygonOffset) glPolygonOffset(1, 1);
   glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, style.twoSided ? GL_TRUE : GL_FALSE);
+  if (style.lighting && style.twoSided && style.separateBack) {
+    glColorMaterial(GL_FRONT, GL_AMBIENT_AND_DIFFUSE);
+    glMaterialfv(GL_BACK, GL_AMBIENT_AND_DIFFUSE, style.backColour.data());
+  } else {
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  }
   setEnabled(GL_LINE_SMOOTH, style.smoothLines);
   setEnabled(GL_POINT_SMOOTH, style.smoothLines);
   glLineWidth(style.lineWidth);

@@ -26,6 +26,7 @@ class GlCanvas : public Canvas {
   void setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matrix4d& modelview) override;
   void draw(const Batch& batch) override;
   void setTexture(int index, const RgbImage& image) override;
+  void setLights(const LightRig& rig) override;
 
   // The colour buffer being drawn, rows from the top.
   RgbImage readColour(int width, int height) const;

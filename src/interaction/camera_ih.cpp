@@ -5,6 +5,7 @@
 #include "model/workbench.h"
 #include "numerics/console.h"
 #include "sketching/fold_sketch.h"
+#include "view/camera_framing.h"
 #include "view/design_view.h"
 
 namespace corvane::MsgHandling {
@@ -65,10 +66,15 @@ bool CCameraIH::OnMButtonDown(int, int x, int y) { return beginPan(x, y, false);
 
 bool CCameraIH::OnMButtonUp(int, int, int) { return endDrag(); }
 
-bool CCameraIH::OnMouseWheel(int, int delta, int x, int) {
+bool CCameraIH::OnMouseWheel(int, int delta, int x, int y) {
   DesignView* v = view();
   if (!v) return false;
-  v->cameraAt(x).WheelStep(delta);
+  // The point under the pointer stays there.
+  Vec3 anchor;
+  if (v->pointerAnchor(x, y, anchor))
+    v->cameraAt(x).ZoomAbout(anchor, delta, v->sceneBox());
+  else
+    v->cameraAt(x).WheelStep(delta);
   v->redraw();
   return true;
 }
@@ -85,7 +91,7 @@ bool CCameraIH::OnMouseMove(int flags, int x, int y) {
   return true;
 }
 
-bool CCameraIH::OnKeyDown(int key, int, int) {
+bool CCameraIH::OnKeyDown(int key, int, int flags) {
   DesignView* v = view();
   if (!v) return false;
   SheetParams& p = params();
@@ -117,7 +123,12 @@ bool CCameraIH::OnKeyDown(int key, int, int) {
       deleteSelectedFolds(p, scene(), sketchView());
       break;
     case 'F':
-      toggle(p.sketchLine, "Press F: current line sketching model");
+      // F frames the selection; with Shift (drawing folds, where it matters) it switches between
+      // straight and freehand fold lines.
+      if (flags & ih::kShiftFlag)
+        toggle(p.sketchLine, "Press F: current line sketching model");
+      else
+        frameSelection(*v, workbench_);
       break;
     case 'M':
       toggle(p.multiSelect, "Press M: current select model");
@@ -130,7 +141,8 @@ bool CCameraIH::OnKeyDown(int key, int, int) {
       break;
     case 'R':
       v->camera(0).Reset();
-      v->camera(1).Reset();
+      turnToThreeQuarterView(v->camera(1));
+      frameDesign(*v, workbench_);
       break;
     case 'W':
       if (options.MeshMode != kMeshModeNone)
@@ -151,6 +163,9 @@ bool CCameraIH::beginPan(int x, int y, bool redrawNow) {
   dragCamera_ = v->cameraIndexAt(x);
   ViewCamera& camera = v->camera(dragCamera_);
   camera.mode = kPanMode;
+  // The point under the pointer follows it.
+  Vec3 anchor;
+  camera.panDepth = v->pointerAnchor(x, y, anchor) && anchor.z() < 0 ? -anchor.z() : 0;
   camera.BeginDrag(x, y);
   v->capturePointer();
   if (redrawNow) v->redraw();

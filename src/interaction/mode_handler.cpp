@@ -8,7 +8,9 @@ namespace corvane::MsgHandling {
 
 const char* const kIdleModeHint =
     "Ctrl: draw an outline | Shift: draw folds | left drag on the right: turn | right drag: pan | wheel: zoom | "
-    "R: reset cameras | P: edit sketches | F: straight fold lines | M: multi select | Q: snap | W: mesh lines";
+    "R: frame the design | F: frame the selection | P: edit sketches | Shift+F: straight fold lines | M: multi select "
+    "| "
+    "Q: snap | W: mesh lines";
 
 DesignView* mode_handler::view() const { return workbench_.designView; }
 

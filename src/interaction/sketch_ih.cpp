@@ -90,9 +90,9 @@ void CSketchIH::OnLeaving() {
 
 void CSketchIH::createPatch(const ScreenStroke& stroke) {
   scene().reso = params().meshReso;
-  // A new sheet is brought into the 3-D half; the pattern half stays under the user's hand.
+  // A new sheet is framed in both halves; the 3-D half keeps the turn the user gave it.
   if (createPatchFromStroke(windowPolyline(stroke), sketchView().toDesign, scene(), params()) > 0)
-    frameFoldedSheets(*view(), workbench_);
+    frameDesign(*view(), workbench_, FramingTurn::Keep);
 }
 
 }  // namespace corvane::MsgHandling

@@ -4,6 +4,8 @@
 // the defaults below are the only place a default is written down. Switches are ints holding 0
 // or 1; enumerations are ints numbered as their panel lists. Angles are degrees unless noted.
 
+#include <numbers>
+
 namespace corvane {
 
 struct SheetParams {
@@ -67,9 +69,11 @@ struct SheetParams {
   double diffuseScale = 0.009;
   int pickParam = 0;
   int paramBrush = 0;
-  double currentFoldWidth = 0;  // 0..1
-  double currentFoldAngle = 0;  // radians
-  int multiSelect = 0;          // "multi select"
+  // What a new fold takes: the angle and width of the fold edited last (a right angle and 0.1 at
+  // first, so that a stroke folds at once).
+  double currentFoldWidth = 0.1;                   // 0..1
+  double currentFoldAngle = std::numbers::pi / 2;  // radians
+  int multiSelect = 0;                             // "multi select"
   int SewingArc = 0;
   double N = 1.0;
   double a = 1.0;

@@ -80,27 +80,40 @@ void applyToSelectedFolds(Scene& scene, std::optional<double> angle, std::option
   setSelectedFoldsWidthAngle(*scene.sheetPatches[scene.selectedPatch], first.width, first.angle);
 }
 
-bool setSelectedFoldParams(const SheetParams& params, double angleDegrees, double width, Scene& scene) {
+namespace {
+
+// The selected folds take `angle` and `width` where given, and the next new fold starts from the
+// first of them, so that a new stroke folds like the fold edited last.
+void editSelectedFolds(Scene& scene, SheetParams& params, std::optional<double> angle, std::optional<double> width) {
+  applyToSelectedFolds(scene, angle, width);
+  const FoldStroke& first = scene.folds[scene.selectedPatch][scene.selectedFolds.front()];
+  params.currentFoldAngle = first.angle;
+  params.currentFoldWidth = first.width;
+}
+
+}  // namespace
+
+bool setSelectedFoldParams(SheetParams& params, double angleDegrees, double width, Scene& scene) {
   if (!requireSelectedFolds(scene)) return false;
-  applyToSelectedFolds(scene, radians(angleDegrees), width);
+  editSelectedFolds(scene, params, radians(angleDegrees), width);
   refreshSelectedPatch(scene, params, SketchView{},
                        {.pushParams = false, .rebuildInfluence = true, .renderTexture = false});
   return true;
 }
 
-bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
+bool setSelectedFoldAngle(SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
                           RefoldAccuracy accuracy) {
   if (!requireSelectedFolds(scene)) return false;
-  applyToSelectedFolds(scene, radians(angleDegrees), std::nullopt);
+  editSelectedFolds(scene, params, radians(angleDegrees), std::nullopt);
   refreshSelectedPatch(scene, params, view,
                        {.pushParams = false, .rebuildInfluence = false, .renderTexture = true, .accuracy = accuracy});
   return true;
 }
 
-bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view,
+bool setSelectedFoldWidth(SheetParams& params, double width, Scene& scene, const SketchView& view,
                           RefoldAccuracy accuracy) {
   if (!requireSelectedFolds(scene)) return false;
-  applyToSelectedFolds(scene, std::nullopt, width);
+  editSelectedFolds(scene, params, std::nullopt, width);
   refreshSelectedPatch(scene, params, view,
                        {.pushParams = false, .rebuildInfluence = true, .renderTexture = true, .accuracy = accuracy});
   return true;

@@ -27,17 +27,19 @@ bool selectFoldsInRect(Scene& scene, const Vec2& corner, const Vec2& opposite, c
 // and leaves both untouched when there is no selected patch or fold.
 bool getSelectedFoldParams(Scene& scene, double& angle, double& width);
 
+// The three setters below also make the first selected fold's angle and width the new-fold
+// defaults (currentFoldAngle, currentFoldWidth of `params`): the next stroke folds like it.
 // Every selected fold gets `angleDegrees` and `width`; the patch is refolded with its influence
 // regions rebuilt. Prints "no patch selected\n" or "no sketch selected\n" and returns false when
 // there is nothing to change (likewise the two setters below).
-bool setSelectedFoldParams(const SheetParams& params, double angleDegrees, double width, Scene& scene);
+bool setSelectedFoldParams(SheetParams& params, double angleDegrees, double width, Scene& scene);
 
 // Every selected fold gets `angleDegrees`; refolds without rebuilding the influence regions.
-bool setSelectedFoldAngle(const SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
+bool setSelectedFoldAngle(SheetParams& params, double angleDegrees, Scene& scene, const SketchView& view,
                           RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Every selected fold gets `width`; refolds with the influence regions rebuilt.
-bool setSelectedFoldWidth(const SheetParams& params, double width, Scene& scene, const SketchView& view,
+bool setSelectedFoldWidth(SheetParams& params, double width, Scene& scene, const SketchView& view,
                           RefoldAccuracy accuracy = RefoldAccuracy::Exact);
 
 // Gives the selected strokes the angle (radians) and width that are set, and hands the first

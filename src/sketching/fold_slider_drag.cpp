@@ -4,7 +4,7 @@
 
 namespace corvane {
 
-FoldSliderDrag::FoldSliderDrag(FoldSlider slider, const SheetParams& params, Scene& scene, const SketchView& view)
+FoldSliderDrag::FoldSliderDrag(FoldSlider slider, SheetParams& params, Scene& scene, const SketchView& view)
     : slider_(slider), params_(params), scene_(scene), view_(view) {}
 
 bool FoldSliderDrag::move(double value) { return apply(value, RefoldAccuracy::Drag); }

@@ -20,7 +20,7 @@ enum class FoldSlider {
 class FoldSliderDrag {
  public:
   // Neither `params`, `scene` nor `view` is owned; all must outlive the drag.
-  FoldSliderDrag(FoldSlider slider, const SheetParams& params, Scene& scene, const SketchView& view);
+  FoldSliderDrag(FoldSlider slider, SheetParams& params, Scene& scene, const SketchView& view);
 
   // A position during the drag: the selected folds take `value` and the patch is refolded closely
   // (the frames refined from the last position's rather than solved anew). False,
@@ -33,7 +33,7 @@ class FoldSliderDrag {
   bool apply(double value, RefoldAccuracy accuracy);
 
   FoldSlider slider_;
-  const SheetParams& params_;
+  SheetParams& params_;
   Scene& scene_;
   const SketchView& view_;
 };

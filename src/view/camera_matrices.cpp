@@ -9,7 +9,6 @@
 namespace corvane {
 
 namespace {
-constexpr double kFieldOfViewDegrees = 45;
 constexpr double kNearPlane = 0.1;
 constexpr double kFarPlane = 1000;
 // The value of pi the turn of the trackball has always been converted to degrees with.

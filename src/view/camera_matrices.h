@@ -11,6 +11,9 @@
 
 namespace corvane {
 
+// The vertical field of view of both cameras.
+inline constexpr double kFieldOfViewDegrees = 45;
+
 // The look-at matrix from `eye` towards `centre` with `up` roughly upwards (gluLookAt).
 Eigen::Matrix4d lookAtMatrix(const Vec3& eye, const Vec3& centre, const Vec3& up);
 // Perspective projection with vertical field of view `fovyDegrees` and width / height `aspect`

@@ -21,6 +21,10 @@ struct DrawStyle {
   bool blend = false;          // source alpha, one minus source alpha
   bool polygonOffset = false;  // filled triangles pushed back (factor 1, units 1) so outlines show
   bool twoSided = false;       // two-sided lighting
+  // With two-sided lighting: back faces take `backColour` instead of the batch colours (the
+  // texture still modulates it), so the inside of a sheet reads apart from its outside.
+  bool separateBack = false;
+  Colour backColour = Colour(1, 1, 1, 1);
   float lineWidth = 1;
   bool smoothLines = true;  // antialiased lines and points; a dense wireframe draws far faster without
   float pointSize = 1;
@@ -44,6 +48,20 @@ struct Batch {
   std::vector<std::uint32_t> indices;
 };
 
+// A directional light fixed to the eye: `towards` points from the surface to the light in eye
+// coordinates (x right, y up, z toward the viewer).
+struct Light {
+  Eigen::Vector3f towards = Eigen::Vector3f(0, 0, 1);
+  Colour diffuse = Colour(1, 1, 1, 1);
+  Colour specular = Colour(0, 0, 0, 1);
+};
+
+// The lights of lit batches: an ambient term and up to eight directional lights.
+struct LightRig {
+  Colour ambient = Colour(0.2f, 0.2f, 0.2f, 1);
+  std::vector<Light> lights;
+};
+
 // An RGB image, rows from the top, 3 bytes per pixel.
 struct RgbImage {
   int width = 0, height = 0;
@@ -60,6 +78,8 @@ class Canvas {
   // Column-major matrices, as OpenGL multiplies them.
   virtual void setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matrix4d& modelview) = 0;
   virtual void draw(const Batch& batch) = 0;
+  // The lights of the lit batches drawn from now on.
+  virtual void setLights(const LightRig& rig) = 0;
   // Makes `image` texture `index` (repeat, linear, mipmapped, modulating the batch colour); texture
   // coordinate (0, 0) is the image's bottom-left corner, (1, 1) its top-right.
   virtual void setTexture(int index, const RgbImage& image) = 0;

@@ -1,9 +1,11 @@
 #include "view/design_view.h"
 
+#include <cmath>
 #include <utility>
 
 #include "model/workbench.h"
 #include "numerics/console.h"
+#include "view/camera_framing.h"
 #include "view/camera_matrices.h"
 #include "view/camera_projection.h"
 #include "view/picking.h"
@@ -22,6 +24,7 @@ const CSheetMesh* selectedSheet(const Workbench* workbench) {
 DesignView::DesignView(const Workbench* workbench) : workbench_(workbench) {
   setupPatternCamera(cameras_[0]);
   setupSceneCamera(cameras_[1], sceneBox_);
+  turnToThreeQuarterView(cameras_[1]);
 }
 
 void DesignView::resize(int width, int height) {
@@ -70,6 +73,36 @@ Vec2 DesignView::patternPixel(const Vec2& design) {
   Vec3 window;
   if (!projectPoint(c, Vec3(design.x(), design.y(), 0), window)) return design;
   return Vec2(window.x(), c.viewport[3] - window.y());
+}
+
+bool DesignView::pointerAnchor(int x, int y, Vec3& eyePoint) {
+  const int index = cameraIndexAt(x);
+  const ViewCamera& c = applyCamera(index);
+  const int windowY = c.viewport[3] - y;
+  const auto toEye = [&](const Vec3& model) { return Vec3((c.modelviewMatrix * model.homogeneous()).hnormalized()); };
+  Vec3 model;
+  if (index == 0) {
+    if (!unprojectOntoPattern(c, x, windowY, model)) return false;
+    eyePoint = toEye(model);
+    return true;
+  }
+  const double depth = sceneDepthAt(x, windowY);
+  if (depth < 1) {
+    if (!unprojectPoint(c, Vec3(x, windowY, depth), model)) return false;
+    eyePoint = toEye(model);
+    return true;
+  }
+  // Over the background: along the line of sight to the depth of the box centre.
+  Vec3 nearModel, farModel;
+  if (!unprojectPoint(c, Vec3(x, windowY, 0), nearModel) || !unprojectPoint(c, Vec3(x, windowY, 1), farModel))
+    return false;
+  const Vec3 nearEye = toEye(nearModel), farEye = toEye(farModel);
+  const Eigen::Matrix4d look = lookAtMatrix(c.eye, c.centre, c.upPoint - c.eye);
+  const double pivotZ = (look * sceneBox_.centre().homogeneous()).hnormalized().z();
+  const double span = farEye.z() - nearEye.z();
+  if (std::abs(span) < 1e-12) return false;
+  eyePoint = nearEye + (pivotZ - nearEye.z()) / span * (farEye - nearEye);
+  return true;
 }
 
 double DesignView::ProjectedLength(double w) { return projectedLength(applyCamera(0), w); }

@@ -63,6 +63,12 @@ class DesignView {
   // point of the plane z = 0 there, in the right half the point at the depth that sceneDepthAt
   // reads. False, `point` untouched, when the view is empty or the camera degenerate.
   bool Unproject(int x, int y, Vec3& point);
+  // The point under pointer (x, y) in the eye coordinates of the camera under it, the point that
+  // pans and wheel zooms hold under the pointer: in the pattern half on the plane z = 0, in the
+  // right half the surface point the depth buffer holds there, or, over the background, the point
+  // at the depth of the scene box centre (about which the design turns). False when the view is
+  // empty or the camera degenerate.
+  bool pointerAnchor(int x, int y, Vec3& eyePoint);
   // Pixels that a pattern-space length w spans in the left half.
   double ProjectedLength(double w);
 

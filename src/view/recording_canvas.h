@@ -24,10 +24,12 @@ class RecordingCanvas : public Canvas {
   void setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matrix4d& modelview) override;
   void draw(const Batch& batch) override;
   void setTexture(int index, const RgbImage& image) override;
+  void setLights(const LightRig& rig) override { lightRigs.push_back(rig); }
 
   std::vector<RecordedBatch> batches;
   std::vector<Colour> clears;
-  std::vector<int> texturesSet;  // indices, in order
+  std::vector<int> texturesSet;     // indices, in order
+  std::vector<LightRig> lightRigs;  // in order
 
   // The batches of one pass, in drawing order.
   std::vector<const RecordedBatch*> pass(std::string_view name) const;

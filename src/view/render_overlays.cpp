@@ -12,18 +12,6 @@ namespace corvane {
 
 namespace {
 
-// Orthographic projection over (0 ... width, 0 ... height) with y downwards, as pixel positions of
-// the view are given.
-Eigen::Matrix4d pixelProjection(int width, int height) {
-  Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
-  m(0, 0) = 2.0 / std::max(width, 1);
-  m(1, 1) = -2.0 / std::max(height, 1);
-  m(2, 2) = -1;
-  m(0, 3) = -1;
-  m(1, 3) = 1;
-  return m;
-}
-
 Batch pixelBatch(const char* pass, Primitive primitive, const Colour& colour) {
   return overlayBatch(pass, primitive, colour, 1, true);
 }
@@ -79,6 +67,16 @@ Batch capBatch(const Eigen::Vector2f& end, const Eigen::Vector2f& neighbour, flo
 }
 
 }  // namespace
+
+Eigen::Matrix4d pixelProjection(int width, int height) {
+  Eigen::Matrix4d m = Eigen::Matrix4d::Identity();
+  m(0, 0) = 2.0 / std::max(width, 1);
+  m(1, 1) = -2.0 / std::max(height, 1);
+  m(2, 2) = -1;
+  m(0, 3) = -1;
+  m(1, 3) = 1;
+  return m;
+}
 
 Colour jetColour(int index, float scale, float alpha) {
   const Eigen::Vector3f& c = jetColorMap()[std::clamp(index, 0, kJetSize - 1)];

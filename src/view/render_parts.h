@@ -4,6 +4,8 @@
 // (scene_render.h) calls them in order; tests call them one by one on a recording canvas.
 
 #include <Eigen/Core>
+#include <Eigen/Geometry>
+#include <array>
 #include <vector>
 
 #include "numerics/types.h"
@@ -18,6 +20,7 @@ class SheetPatch;
 struct RenderOptions;
 struct Scene;
 struct SheetParams;
+struct FoldStroke;
 
 enum MeshModes : int { kFlatFill = 0, kSmoothFill = 1, kWireFrame = 2, kSolidLine = 3, kPoints = 4, kNoMesh = 5 };
 
@@ -64,9 +67,14 @@ std::vector<Eigen::Vector3f> sheetBorderSegments(const CSheetMesh& sheet, bool f
 // Border edges of a flat sheet as dark blue lines.
 void drawSheetBorder(Canvas& canvas, const CSheetMesh& sheet);
 
-// Every fold sketch of every patch: line or band in its jet colour, and the centre line of
-// selected folds (all of them with showCenterLine).
+// Every fold sketch of every patch: the bands of the wide ones in a light opaque tint of their jet
+// colour, then every centre line in its jet colour (dashed for a valley), then darker and wider
+// centre lines of the selected folds (of all with showCenterLine).
 void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options);
+
+// The band of a wide fold stroke in `tint`: the points within its width of its centre line, as
+// a disc about every point and a rectangle along every segment (closing a closed stroke).
+Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint);
 
 // Every meeting of the patch's folds whose closure error exceeds kClosureWarning, where the folds
 // cannot reach their angles without stretching, marked in red over everything: a point of size 12
@@ -80,8 +88,25 @@ void drawWorkingGraph(Canvas& canvas, const Scene& scene);
 void drawSewingState(Canvas& canvas, const Scene& scene);
 void drawSketchEdit(Canvas& canvas, const Scene& scene);
 
+// Orthographic projection over (0 ... width, 0 ... height) with y downwards, as pixel positions of
+// the view are given.
+Eigen::Matrix4d pixelProjection(int width, int height);
+
 // The overlays in pixel space over a width x height view (y downwards).
 void drawOverlays(Canvas& canvas, const ViewOverlays& overlays, int width, int height);
+
+// The lights of the 3-D half: a key, a fill and a rim light fixed to the eye over a low ambient
+// term, so that a face turned to the viewer is mid-tone and folds read by their shading.
+LightRig studioLights();
+// The backdrop of the 3-D half at a height fraction of it (0 bottom, 1 top): `clearColour` at the
+// top down to 80 % of it at the bottom.
+Colour studioBackdropColour(const Colour& clearColour, float heightFraction);
+// Fills `viewport` with that gradient, over nothing and under everything (no depth written); the
+// caller sets its matrices again.
+void drawStudioBackdrop(Canvas& canvas, const std::array<int, 4>& viewport, const Colour& clearColour);
+// A soft shadow on the ground below the folded design's box `folded` (y up): an ellipse over its
+// footprint, darkest in the middle, fading out at its rim. Nothing for an empty box.
+void drawGroundShadow(Canvas& canvas, const Eigen::AlignedBox3d& folded);
 
 // A design point of the pattern half at height z.
 inline Eigen::Vector3f patternPoint(const Vec2& p, float z = 0) { return {float(p.x()), float(p.y()), z}; }

@@ -1,12 +1,16 @@
 // What the pattern half shows over the flat sheets: fold sketches, the working graph of the
 // triangulation input, the sewing state and the sketch-edit preview.
 
+#include <Eigen/Geometry>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "fold/fold_meetings.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "model/fold_sense.h"
 #include "model/scene.h"
 #include "numerics/jet_colormap.h"
 #include "params/render_options.h"
@@ -24,43 +28,112 @@ bool isSelectedFold(const Scene& scene, int patch, int fold) {
   return false;
 }
 
-void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour) {
-  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, 8, true);
+// The light tint a fold band is filled with: its jet colour mixed with white, opaque, so that
+// crossing bands show the later one rather than a blend of both.
+Colour bandTint(const Colour& jet) {
+  constexpr float kJetShare = 0.35f;
+  const auto mix = [](float c) { return 1 - kJetShare + kJetShare * c; };
+  return Colour(mix(jet.x()), mix(jet.y()), mix(jet.z()), 1);
+}
+
+// The centre line of a fold; a valley (foldSense) dashed, so that the two read apart without colour.
+void drawCentreLine(Canvas& canvas, const FoldStroke& stroke, const char* pass, const Colour& colour, float width) {
+  Batch line = overlayBatch(pass, Primitive::LineStrip, colour, width, true);
+  if (foldSense(stroke.angle) == FoldSense::Valley) {
+    line.style.stippleFactor = 2;
+    line.style.stipplePattern = 0x00FF;
+  }
   for (const Vec2& p : stroke.points) line.positions.push_back(patternPoint(p, 0.0001f));
   if (stroke.closed && !stroke.points.empty()) line.positions.push_back(line.positions.front());
   canvas.draw(line);
 }
 
-void drawFoldSketch(Canvas& canvas, const FoldStroke& stroke, const Colour& colour) {
-  if (stroke.points.empty()) return;
-  if (stroke.width == 0) return drawCentreLine(canvas, stroke, "fold line", colour);
-  std::vector<Eigen::Vector2f> points, normals;
-  for (size_t i = 0; i < stroke.points.size(); ++i) {
-    points.push_back(stroke.points[i].cast<float>());
-    normals.push_back(i < stroke.normals.size() ? Eigen::Vector2f(stroke.normals[i].cast<float>())
-                                                : Eigen::Vector2f::Zero());
+// The part of the disc of `radius` about `centre` from `from` (a vector of that length) turning by
+// `angle` (radians, either way), as a fan of steps of at most 15 degrees.
+void appendArc(Batch& batch, const Vec2& centre, const Vec2& from, double angle) {
+  const int steps = std::max(1, int(std::ceil(std::abs(angle) / (std::numbers::pi / 12))));
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  batch.positions.push_back(patternPoint(centre));
+  for (int k = 0; k <= steps; ++k) {
+    const double a = angle * k / steps;
+    batch.positions.push_back(patternPoint(centre + Eigen::Rotation2Dd(a) * from));
+    if (k > 0)
+      batch.indices.insert(batch.indices.end(), {first, first + std::uint32_t(k), first + std::uint32_t(k + 1)});
   }
-  drawBand(canvas, "fold band", points, normals, float(stroke.width), stroke.closed, colour);
+}
+
+void appendSegmentQuad(Batch& batch, const Vec2& a, const Vec2& b, double radius) {
+  const Vec2 along = b - a;
+  const double length = along.norm();
+  if (length <= 0) return;
+  const Vec2 side = radius / length * Vec2(-along.y(), along.x());
+  const auto first = static_cast<std::uint32_t>(batch.positions.size());
+  for (const Vec2& corner : {Vec2(a + side), Vec2(b + side), Vec2(b - side), Vec2(a - side)})
+    batch.positions.push_back(patternPoint(corner));
+  batch.indices.insert(batch.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 }  // namespace
+
+Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint) {
+  // Every point of the sheet within `width` of the centre line: a rectangle along each segment,
+  // the outer wedge of the disc about each point where the line turns, and whole discs about the
+  // ends of an open line. Unlike a strip through the offset points, it cannot fold over itself
+  // where the line turns tighter than the band is wide.
+  Batch band = overlayBatch("fold band", Primitive::Triangles, tint);
+  Polyline points;
+  for (const Vec2& p : stroke.points)
+    if (points.empty() || (p - points.back()).norm() > 1e-12) points.push_back(p);
+  const bool closed = stroke.closed && points.size() > 2;
+  if (closed && (points.front() - points.back()).norm() <= 1e-12) points.pop_back();
+  const double w = stroke.width;
+  const size_t n = points.size();
+  if (n == 1) appendArc(band, points[0], Vec2(w, 0), 2 * std::numbers::pi);
+  if (n < 2) return band;
+  const size_t segments = closed ? n : n - 1;
+  for (size_t i = 0; i < segments; ++i) appendSegmentQuad(band, points[i], points[(i + 1) % n], w);
+  for (size_t i = 0; i < n; ++i) {
+    if (!closed && (i == 0 || i + 1 == n)) {
+      appendArc(band, points[i], Vec2(w, 0), 2 * std::numbers::pi);
+      continue;
+    }
+    const Vec2 in = (points[i] - points[(i + n - 1) % n]).normalized(),
+               out = (points[(i + 1) % n] - points[i]).normalized();
+    const double turn = std::atan2(in.x() * out.y() - in.y() * out.x(), in.dot(out));
+    if (std::abs(turn) < 1e-9) continue;
+    // The wedge opens on the outer side: right of a left turn, left of a right turn.
+    const Vec2 left(-in.y(), in.x());
+    appendArc(band, points[i], (turn > 0 ? -w : w) * left, turn);
+  }
+  return band;
+}
+
+namespace {}  // namespace
 
 int foldSketchJetIndex(double angle, double maxBendAngDegrees) {
   return jetIndexForAngle(angle, maxBendAngDegrees * std::numbers::pi / 180);
 }
 
 void drawFoldSketches(Canvas& canvas, const Scene& scene, const SheetParams& params, const RenderOptions& options) {
-  for (int patch = 0; patch < static_cast<int>(scene.folds.size()); ++patch) {
-    const auto& strokes = scene.folds[patch];
-    for (int j = 0; j < static_cast<int>(strokes.size()); ++j) {
-      const FoldStroke& stroke = strokes[j];
-      const Colour colour = jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng), 1, 0.5f);
-      drawFoldSketch(canvas, stroke, colour);
-      if (isSelectedFold(scene, patch, j) || options.showCenterLine)
-        drawCentreLine(canvas, stroke, "fold centre line",
-                       Colour(colour.x() / 2, colour.y() / 2, colour.z() / 2, 0.9f));
-    }
-  }
+  const auto forEachStroke = [&](auto visit) {
+    for (int patch = 0; patch < static_cast<int>(scene.folds.size()); ++patch)
+      for (int j = 0; j < static_cast<int>(scene.folds[patch].size()); ++j) {
+        const FoldStroke& stroke = scene.folds[patch][j];
+        if (!stroke.points.empty())
+          visit(patch, j, stroke, jetColour(foldSketchJetIndex(stroke.angle, params.maxBendAng)));
+      }
+  };
+  // Bands under every centre line, so a line is never hidden by a band drawn after it.
+  forEachStroke([&](int, int, const FoldStroke& stroke, const Colour& jet) {
+    if (stroke.width > 0) canvas.draw(foldBandBatch(stroke, bandTint(jet)));
+  });
+  forEachStroke([&](int, int, const FoldStroke& stroke, const Colour& jet) {
+    drawCentreLine(canvas, stroke, "fold line", jet, stroke.width > 0 ? 3.0f : 4.0f);
+  });
+  forEachStroke([&](int patch, int j, const FoldStroke& stroke, const Colour& jet) {
+    if (isSelectedFold(scene, patch, j) || options.showCenterLine)
+      drawCentreLine(canvas, stroke, "fold centre line", Colour(jet.x() / 2, jet.y() / 2, jet.z() / 2, 0.9f), 7);
+  });
 }
 
 void drawFoldMeetings(Canvas& canvas, const SheetPatch& patch) {

@@ -202,6 +202,10 @@ void drawSheet3d(Canvas& canvas, const CSheetMesh& sheet, const RenderOptions& o
                                      : Eigen::Vector2f::Ones();
   if (textured) triangles.style.texture = options.showStroke3d ? 0 : options.TextureMode;
   triangles.colour = textured ? Colour(1, 1, 1, 1) : Colour(0.6f, 0.7f, 0.9f, 1);
+  // The inside (the pattern's back) in a darker tint of the outside; a colour display shows its
+  // values on both sides.
+  triangles.style.separateBack = !options.showGaussK;
+  triangles.style.backColour = textured ? Colour(0.62f, 0.58f, 0.54f, 1) : Colour(0.36f, 0.38f, 0.44f, 1);
 
   // One slot per vertex with its vertex normal; a corner whose normal differs (faceted shading,
   // split normals at sharp folds, the face-lit colour displays) gets a slot of its own.

@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "model/workbench.h"
+#include "view/camera_framing.h"
 #include "view/camera_matrices.h"
 #include "view/design_view.h"
 #include "view/render_analysis.h"
+#include "view/render_legend.h"
 #include "view/render_parts.h"
 #include "view/render_thick_fold.h"
 
@@ -95,13 +97,16 @@ void drawGroundGrid(Canvas& canvas) {
 void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, const ViewOverlays* overlays) {
   const RenderOptions& options = workbench.renderOptions;
   const auto& c = options.clearColour;
-  canvas.clear(Colour(float(c[0]), float(c[1]), float(c[2]), float(c[3])));
+  const Colour clearColour = Colour(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
+  canvas.clear(clearColour);
+  if (overlays) drawStudioBackdrop(canvas, view.applyCamera(1).viewport, clearColour);
   drawDivider(canvas, view.width(), view.height());
   useCamera(canvas, view, 0);
   if (workbench.scene) drawPatternHalf(canvas, workbench);
   if (!overlays) return;
   drawOverlays(canvas, *overlays, view.width(), view.height());
 
+  canvas.setLights(studioLights());
   useCamera(canvas, view, 1);
   if (showsFoldCheck(options)) {
     drawFoldCheckFigure(canvas, options);
@@ -120,6 +125,8 @@ void drawView(Canvas& canvas, const Workbench& workbench, DesignView& view, cons
   }
   if (workbench.auxMesh) drawSheet3d(canvas, *workbench.auxMesh, options);
   if (options.ShowGroud) drawGroundGrid(canvas);
+  if (meshModeFills(options.MeshMode)) drawGroundShadow(canvas, designBoxes(workbench).folded);
+  drawColourLegends(canvas, workbench, view.width(), view.height());
 }
 
 void drawPatternForTexture(Canvas& canvas, const Workbench& workbench, CSheetMesh& layout, int width, int height) {

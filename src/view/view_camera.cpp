@@ -1,8 +1,29 @@
 #include "view/view_camera.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "view/camera_matrices.h"
 
 namespace corvane {
+
+namespace {
+
+float wheelFactor(int delta) { return delta < 1 ? 0.9f : 1.1f; }
+
+// The pan that moves a point panDepth in front of the eye by (dx, dy) pixels (y downwards): the
+// pixel's size at that depth, turned from eye axes into the axes the translation moves along.
+Eigen::Vector3f pointerPanStep(const ViewCamera& camera, int dx, int dy) {
+  const double viewportHeight = std::max(1.0, double(camera.heightPx) * camera.viewportFraction.height);
+  const double pixel =
+      2 * camera.panDepth * std::tan(kFieldOfViewDegrees / 2 * std::numbers::pi / 180) / viewportHeight;
+  const Eigen::Matrix3d look =
+      lookAtMatrix(camera.eye, camera.centre, camera.upPoint - camera.eye).topLeftCorner<3, 3>();
+  return (look.transpose() * Vec3(dx * pixel, -dy * pixel, 0)).cast<float>();
+}
+
+}  // namespace
 
 void ViewCamera::BeginDrag(int x, int y) {
   lastX = x;
@@ -16,6 +37,10 @@ void ViewCamera::Drag(int x, int y) {
       trackball.drag(x, y);
       break;
     case kPanMode:
+      if (panDepth > 0) {
+        translation += pointerPanStep(*this, x - lastX, y - lastY);
+        break;
+      }
       translation.x() += static_cast<float>((volume.right - volume.left) * (x - lastX) / widthPx);
       translation.y() += static_cast<float>((volume.top - volume.bottom) * (lastY - y) / heightPx);
       break;
@@ -43,8 +68,19 @@ void ViewCamera::EndDrag() {
 
 void ViewCamera::WheelStep(int delta) {
   mode = kScaleMode;
-  scale *= delta < 1 ? 0.9f : 1.1f;
+  scale *= wheelFactor(delta);
   EndDrag();
+}
+
+void ViewCamera::ZoomAbout(const Vec3& eyePoint, int delta, const SceneBox& box) {
+  // The point sits at c + translation + u before the notch and at c + translation + f u after it
+  // (the scale acts about the box centre c): moving by (1 - f) u keeps it in place.
+  const Eigen::Matrix4d look = lookAtMatrix(eye, centre, upPoint - eye);
+  const Vec3 world = look.topLeftCorner<3, 3>().transpose() * (eyePoint - look.topRightCorner<3, 1>());
+  const Vec3 u = world - box.centre() - translation.cast<double>();
+  const float f = wheelFactor(delta);
+  translation += ((1 - f) * u).cast<float>();
+  WheelStep(delta);
 }
 
 void ViewCamera::Reset() {

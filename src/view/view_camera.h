@@ -53,6 +53,8 @@ struct ViewCamera {
   Vec3 centre = Vec3::Zero();
   Vec3 upPoint = Vec3::Zero();  // the up vector is upPoint - eye
   ViewportFraction viewportFraction;
+  // Eye-space distance of the point a pan holds under the pointer; 0: pans move by the volume.
+  double panDepth = 0;
   // Written each time the camera is applied (camera_matrices.h); picking and projection read them.
   Eigen::Matrix4d projectionMatrix = Eigen::Matrix4d::Identity();
   Eigen::Matrix4d modelviewMatrix = Eigen::Matrix4d::Identity();
@@ -61,9 +63,10 @@ struct ViewCamera {
   // Starts a drag at pointer (x, y) (view pixels, origin top-left); a rotating camera starts its
   // trackball there.
   void BeginDrag(int x, int y);
-  // Moves the drag to (x, y) by `mode`: rotate turns the trackball; pan moves `translation` by
-  // the volume's width per 1200 pixels right and its height per view height up; scale multiplies
-  // `scale` by 1.1 when y grew, else by 0.9.
+  // Moves the drag to (x, y) by `mode`: rotate turns the trackball; pan moves `translation` so
+  // that a point `panDepth` in front of the eye follows the pointer pixel for pixel (without a
+  // pan depth: by the volume's width per 1200 pixels right and its height per view height up);
+  // scale multiplies `scale` by 1.1 when y grew, else by 0.9.
   void Drag(int x, int y);
   // Folds a finished turn or scale into `rotation` (the picture stays as it is): rotate
   // multiplies the trackball's turn in from the left and resets it, scale multiplies
@@ -72,6 +75,9 @@ struct ViewCamera {
   // One wheel notch: scale mode, `scale` times 0.9 for delta < 1 (towards the user), else 1.1,
   // folded into `rotation` at once.
   void WheelStep(int delta);
+  // One wheel notch (factor as WheelStep) about `eyePoint`, a point in eye coordinates: the
+  // camera moves so that the point stays where it is, and so under the pointer.
+  void ZoomAbout(const Vec3& eyePoint, int delta, const SceneBox& box);
   // Identity turn, no pan, unit scale, no mode, pointer (0, 0). Stored copies, eye, volume and
   // viewport stay.
   void Reset();

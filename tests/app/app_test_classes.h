@@ -55,6 +55,15 @@ class AppWindowTest : public QObject {
   void sewOptimizeShowsTheSeamReport();
 };
 
+// The view under the hand: framing on open, pans and wheel notches about the pointer.
+class AppViewTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void openedDesignFillsMostOfEachHalf();
+  void rightDragCarriesThePointUnderThePointer();
+  void wheelNotchKeepsThePointUnderThePointer();
+};
+
 // The open design as a document: undo and redo, the title, saving, the question before unsaved
 // changes are left, and the recovery copy.
 class AppDocumentTest : public QObject {

@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
     failures += QTest::qExec(&window, argc, argv);
   }
   {
+    corvane::AppViewTest view;
+    failures += QTest::qExec(&view, argc, argv);
+  }
+  {
     corvane::AppDocumentTest document;
     failures += QTest::qExec(&document, argc, argv);
   }

@@ -6,6 +6,7 @@
 
 #include "model/workbench.h"
 #include "support/test_support.h"
+#include "view/camera_projection.h"
 #include "view/headless_view.h"
 
 namespace corvane::ih {
@@ -29,36 +30,68 @@ struct Fixture {
   }
 };
 
-bool untouched(const ViewCamera& camera) {
-  return camera.rotation.isIdentity() && camera.translation.isZero() && camera.scale.isOnes() &&
+// As a new view sets the camera up: the pattern camera unturned, the 3-D camera at the
+// three-quarter view.
+bool untouched(const ViewCamera& camera, int index) {
+  const HeadlessView fresh(nullptr, kWidth, kHeight);
+  const ViewCamera& start = fresh.camera(index);
+  return camera.rotation.isApprox(start.rotation) && camera.translation.isZero() && camera.scale.isOnes() &&
          camera.trackball.orientation.coeffs().isApprox(Eigen::Quaternionf::Identity().coeffs());
 }
 
-// The left camera's volume is 20 units wide and high: 1200 pixels across or one view height up
-// pan it by exactly 20 units; the right camera stays.
-TEST(CameraHandler, RightDragPansTheCameraUnderThePointerByTheVolumePerPixel) {
+// The pixel (origin top-left) that model point `p` shows at through camera `index`.
+Eigen::Vector2d pixelOf(HeadlessView& view, int index, const Vec3& p) {
+  const ViewCamera& camera = view.applyCamera(index);
+  Vec3 window;
+  EXPECT_TRUE(projectPoint(camera, p, window));
+  return {window.x(), camera.viewport[3] - window.y()};
+}
+
+// A right (or middle) drag holds the pattern point under the pointer under it, pixel for pixel;
+// the right camera stays.
+TEST(CameraHandler, RightDragPansThePatternPointUnderThePointerWithIt) {
   Fixture f;
-  f.drag(EventKind::RButtonDown, EventKind::RButtonUp, kRightButtonFlag, 0, 1200, 400);
-  EXPECT_NEAR(f.view.camera(0).translation.x(), 20.0f, 1e-4);
-  EXPECT_NEAR(f.view.camera(0).translation.y(), 0.0f, 1e-6);
-  EXPECT_TRUE(untouched(f.view.camera(1)));
+  Vec3 grabbed;
+  ASSERT_TRUE(f.view.Unproject(100, 400, grabbed));
+  f.drag(EventKind::RButtonDown, EventKind::RButtonUp, kRightButtonFlag, 100, 500, 400);
+  const Eigen::Vector2d moved = pixelOf(f.view, 0, grabbed);
+  EXPECT_NEAR(moved.x(), 500, 0.5);
+  EXPECT_NEAR(moved.y(), 400, 0.5);
+  EXPECT_TRUE(untouched(f.view.camera(1), 1));
   EXPECT_EQ(f.view.camera(0).mode, kNoMode);
-  deliverEvent(f.handler, mouseEvent(EventKind::MButtonDown, kMiddleButtonFlag, 100, 800));
-  deliverEvent(f.handler, mouseEvent(EventKind::MouseMove, kMiddleButtonFlag, 100, 0));
-  deliverEvent(f.handler, mouseEvent(EventKind::MButtonUp, 0, 100, 0));
-  EXPECT_NEAR(f.view.camera(0).translation.y(), 20.0f, 1e-4);
+  ASSERT_TRUE(f.view.Unproject(100, 700, grabbed));
+  deliverEvent(f.handler, mouseEvent(EventKind::MButtonDown, kMiddleButtonFlag, 100, 700));
+  deliverEvent(f.handler, mouseEvent(EventKind::MouseMove, kMiddleButtonFlag, 100, 100));
+  deliverEvent(f.handler, mouseEvent(EventKind::MButtonUp, 0, 100, 100));
+  EXPECT_NEAR(pixelOf(f.view, 0, grabbed).y(), 100, 0.5);
+}
+
+// In the 3-D half, over the background, the point held is the one at the depth the design turns
+// about: the box centre follows the pointer.
+TEST(CameraHandler, RightDragInThe3dHalfMovesTheTurningCentreWithThePointer) {
+  Fixture f;
+  const Vec3 centre = f.view.sceneBox().centre();
+  const Eigen::Vector2d before = pixelOf(f.view, 1, centre);
+  const int x0 = int(std::lround(before.x())), y0 = int(std::lround(before.y()));
+  deliverEvent(f.handler, mouseEvent(EventKind::RButtonDown, kRightButtonFlag, x0, y0));
+  deliverEvent(f.handler, mouseEvent(EventKind::MouseMove, kRightButtonFlag, x0 + 100, y0 - 60));
+  deliverEvent(f.handler, mouseEvent(EventKind::RButtonUp, 0, x0 + 100, y0 - 60));
+  const Eigen::Vector2d after = pixelOf(f.view, 1, centre);
+  EXPECT_NEAR(after.x() - before.x(), 100, 0.5);
+  EXPECT_NEAR(after.y() - before.y(), -60, 0.5);
 }
 
 // A left drag turns only the 3-D camera, and only when it starts in the right half; the turn is
 // folded into the camera's matrix on release.
 TEST(CameraHandler, LeftDragTurnsOnlyTheSceneCamera) {
   Fixture f;
+  f.view.camera(1).Reset();
   f.drag(EventKind::LButtonDown, EventKind::LButtonUp, kLeftButtonFlag, 100, 500, 400);
-  EXPECT_TRUE(untouched(f.view.camera(0)));
-  EXPECT_TRUE(untouched(f.view.camera(1)));
+  EXPECT_TRUE(untouched(f.view.camera(0), 0));
+  EXPECT_TRUE(f.view.camera(1).rotation.isIdentity());
 
   f.drag(EventKind::LButtonDown, EventKind::LButtonUp, kLeftButtonFlag, 700, 1000, 400);
-  EXPECT_TRUE(untouched(f.view.camera(0)));
+  EXPECT_TRUE(untouched(f.view.camera(0), 0));
   const ViewCamera& scene = f.view.camera(1);
   EXPECT_FALSE(scene.rotation.isIdentity(1e-3f));
   EXPECT_TRUE(scene.trackball.orientation.coeffs().isApprox(Eigen::Quaternionf::Identity().coeffs()));
@@ -66,16 +99,23 @@ TEST(CameraHandler, LeftDragTurnsOnlyTheSceneCamera) {
   EXPECT_NEAR(scene.rotation(1, 1), 1.0f, 1e-4);
 }
 
-TEST(CameraHandler, WheelScalesTheCameraUnderThePointerAtOnce) {
+// Wheel notches scale the camera under the pointer at once, about the point under the pointer.
+TEST(CameraHandler, WheelScalesTheCameraUnderThePointerAboutThePointUnderIt) {
   Fixture f;
+  f.view.camera(1).Reset();
+  Vec3 under;
+  ASSERT_TRUE(f.view.Unproject(150, 300, under));
   for (int notch = 0; notch < 10; ++notch) EXPECT_TRUE(deliverEvent(f.handler, wheelEvent(0, -kWheelNotch, 900, 300)));
   const ViewCamera& scene = f.view.camera(1);
   EXPECT_NEAR(scene.rotation(0, 0), std::pow(0.9, 10), 1e-5);
   EXPECT_NEAR(scene.rotation(2, 2), std::pow(0.9, 10), 1e-5);
   EXPECT_TRUE(scene.scale.isOnes());
-  EXPECT_TRUE(untouched(f.view.camera(0)));
-  deliverEvent(f.handler, wheelEvent(0, kWheelNotch, 100, 300));
+  EXPECT_TRUE(untouched(f.view.camera(0), 0));
+  deliverEvent(f.handler, wheelEvent(0, kWheelNotch, 150, 300));
   EXPECT_NEAR(f.view.camera(0).rotation(0, 0), 1.1, 1e-5);
+  const Eigen::Vector2d still = pixelOf(f.view, 0, under);
+  EXPECT_NEAR(still.x(), 150, 0.01);
+  EXPECT_NEAR(still.y(), 300, 0.01);
   EXPECT_EQ(f.view.redrawRequests(), 11);
 }
 
@@ -86,14 +126,15 @@ TEST(CameraHandler, MovesWithoutAButtonAreLeftToOthers) {
   EXPECT_EQ(f.view.redrawRequests(), 0);
 }
 
+// R brings both cameras back to where a new view starts them (nothing to frame here).
 TEST(CameraHandler, RKeyResetsBothCameras) {
   Fixture f;
   f.drag(EventKind::RButtonDown, EventKind::RButtonUp, kRightButtonFlag, 100, 300, 400);
   f.drag(EventKind::LButtonDown, EventKind::LButtonUp, kLeftButtonFlag, 700, 1000, 400);
   deliverEvent(f.handler, wheelEvent(0, kWheelNotch, 900, 300));
   EXPECT_TRUE(deliverEvent(f.handler, keyEvent(EventKind::KeyDown, letterKey('R'))));
-  EXPECT_TRUE(untouched(f.view.camera(0)));
-  EXPECT_TRUE(untouched(f.view.camera(1)));
+  EXPECT_TRUE(untouched(f.view.camera(0), 0));
+  EXPECT_TRUE(untouched(f.view.camera(1), 1));
 }
 
 bool key(Fixture& f, int code) { return deliverEvent(f.handler, keyEvent(EventKind::KeyDown, code)); }

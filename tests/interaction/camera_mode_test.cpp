@@ -23,11 +23,12 @@ TEST_F(CameraMode, TheWKeyTogglesBetweenSolidLinesAndFlatFill) {
   }
 }
 
+// Shift+F (F alone frames the selection) switches straight fold lines.
 TEST_F(CameraMode, ToggleKeysFlipTheirOptionAndSaySo) {
-  keyDown('F');
+  keyDown('F', kShiftFlag);
   keyDown('M');
   keyDown('Q');
-  keyDown('F');
+  keyDown('F', kShiftFlag);
   EXPECT_EQ(capture.out(),
             "Press F: current line sketching model = 0\n"
             "Press M: current select model = 1\n"

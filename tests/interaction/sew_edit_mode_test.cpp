@@ -95,15 +95,16 @@ TEST_F(EditMode, DraggingAnOutlineCornerMovesItAndRebuildsThePatch) {
   keyUp(kKeyCtrl);
   ASSERT_EQ(scene().patchCount(), 1);
   const size_t verticesBefore = scene().meshes[0]->n_vertices();
+  // The new patch is framed in the pattern half: its third corner is where it shows now.
+  const Vec2 corner = view.patternPixel(scene().outlines[0][0][2]);
 
   keyDown('P');
   mouse(EventKind::MouseMove, 0, Vec2(10, 10));
   ASSERT_EQ(state(), modes.editSketch.get());
-  const Vec2 moved = corners[2] + Vec2(90, 60);
-  mouse(EventKind::LButtonDown, kLeftButtonFlag, corners[2]);
+  const Vec2 moved = corner + Vec2(30, 100);  // outwards, staying in the pattern half
+  mouse(EventKind::LButtonDown, kLeftButtonFlag, corner);
   EXPECT_TRUE(modes.editSketch->dragging);
-  for (int k = 1; k <= 10; ++k)
-    mouse(EventKind::MouseMove, kLeftButtonFlag, corners[2] + (moved - corners[2]) * k / 10.0);
+  for (int k = 1; k <= 10; ++k) mouse(EventKind::MouseMove, kLeftButtonFlag, corner + (moved - corner) * k / 10.0);
   mouse(EventKind::LButtonUp, 0, moved);
   EXPECT_FALSE(modes.editSketch->dragging);
   const Polyline& outline = scene().outlines[0][0];

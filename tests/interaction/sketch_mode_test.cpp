@@ -1,5 +1,8 @@
 // Drawing patch outlines with Ctrl held: freehand loops and click-by-click polygons.
 
+#include <Eigen/Geometry>
+#include <algorithm>
+
 #include "mode_fixture.h"
 
 namespace corvane::testing {
@@ -10,6 +13,9 @@ using SketchMode = ModeFixture;
 TEST_F(SketchMode, ACtrlDragThatClosesMakesANewMeshedPatchOfThatShape) {
   const Vec2 centre(300, 400);
   const double radius = 150;
+  // Where the circle lies in the design, taken before the new patch frames the pattern half.
+  const Vec2 designCentre = view.patternPoint(centre);
+  const double designRadius = (view.patternPoint(centre + Vec2(radius, 0)) - designCentre).norm();
   sketchCirclePatch(centre, radius);
   ASSERT_EQ(scene().patchCount(), 1);
   EXPECT_EQ(scene().selectedPatch, 0);
@@ -18,14 +24,20 @@ TEST_F(SketchMode, ACtrlDragThatClosesMakesANewMeshedPatchOfThatShape) {
   EXPECT_EQ(scene().reso, wb.sheetParams.meshReso);
   // The outline lies on the drawn circle, lifted into the pattern plane: two smoothing passes over
   // points 40 pixels apart pull it in by up to about 8 %.
-  const Vec2 designCentre = view.patternPoint(centre);
-  const double designRadius = (view.patternPoint(centre + Vec2(radius, 0)) - designCentre).norm();
   for (const Vec2& p : scene().outlines[0][0]) {
     EXPECT_GT((p - designCentre).norm(), 0.9 * designRadius);
     EXPECT_LT((p - designCentre).norm(), 1.001 * designRadius);
   }
   EXPECT_FALSE(view.overlays().currentStroke);
   EXPECT_EQ(state(), modes.idle.get());
+  // The new patch is framed in the pattern half: it fills most of it, centred.
+  Eigen::AlignedBox2d pixels;
+  for (const Vec2& p : scene().outlines[0][0]) pixels.extend(view.patternPixel(p));
+  const double fill =
+      std::max(pixels.sizes().x() / (view.width() / 2.0), pixels.sizes().y() / double(view.height()));
+  EXPECT_GT(fill, 0.5);
+  EXPECT_LT(fill, 0.9);
+  EXPECT_NEAR(pixels.center().x(), view.width() / 4.0, 0.05 * view.width());
 }
 
 TEST_F(SketchMode, AnOpenStrokeIsDroppedWithoutAWord) {
@@ -63,6 +75,9 @@ TEST_F(SketchMode, AFreehandLoopClosesWithinHalfTheSampleDistanceOfItsStart) {
 // makes the polygon a patch whose outline has exactly the clicked corners.
 TEST_F(SketchMode, DoubleClicksDrawAPolygonClickByClick) {
   const std::vector<Vec2> corners{Vec2(150, 250), Vec2(450, 250), Vec2(450, 550), Vec2(150, 550)};
+  // The corners' design points, taken before the new patch frames the pattern half.
+  std::vector<Vec2> designCorners;
+  for (const Vec2& corner : corners) designCorners.push_back(view.patternPoint(corner));
   keyDown(kKeyCtrl);
   mouse(EventKind::LButtonDown, kLeftButtonFlag, corners[0]);
   mouse(EventKind::LButtonUp, 0, corners[0]);
@@ -84,7 +99,7 @@ TEST_F(SketchMode, DoubleClicksDrawAPolygonClickByClick) {
   ASSERT_EQ(scene().patchCount(), 1);
   const Polyline& outline = scene().outlines[0][0];
   ASSERT_EQ(outline.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) EXPECT_LT((outline[i] - view.patternPoint(corners[i])).norm(), 1e-6);
+  for (size_t i = 0; i < 4; ++i) EXPECT_LT((outline[i] - designCorners[i]).norm(), 1e-6);
   EXPECT_GT(scene().meshes[0]->n_vertices(), 50u);
 }
 

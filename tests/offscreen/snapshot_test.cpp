@@ -79,9 +79,10 @@ TEST_F(ToteSnapshot, LeftHalfShowsTheFlatPanelsWithTheirHoleAndFoldBands) {
   EXPECT_LE((pixel(image, 3, 3) - background).cwiseAbs().maxCoeff(), 1) << "the grey pattern square";
   EXPECT_LE((patternColour(3.6, 4.6) - sheet).cwiseAbs().maxCoeff(), 1) << "patch 0 away from its folds";
   EXPECT_LE((patternColour(2.0, 4.4) - background).cwiseAbs().maxCoeff(), 1) << "the handle hole of patch 0";
-  // The fold at x = 1 turns by +90 degrees: jet entry 47 (1, 0.5, 0) at half opacity over the sheet.
-  const Eigen::Vector3i band = patternColour(1.0, 4.0);
-  EXPECT_LE((band - Eigen::Vector3i(191, 128, 64)).cwiseAbs().maxCoeff(), 3) << band.transpose();
+  // The fold at x = 1 turns by +90 degrees: its band of half-width 0.3 is jet entry 47 (1, 0.5, 0)
+  // mixed with white, beside its centre line.
+  const Eigen::Vector3i band = patternColour(1.2, 4.0);
+  EXPECT_LE((band - Eigen::Vector3i(255, 210, 166)).cwiseAbs().maxCoeff(), 3) << band.transpose();
 }
 
 TEST_F(ToteSnapshot, RightHalfShowsAShadedFoldedSheet) {
@@ -89,7 +90,8 @@ TEST_F(ToteSnapshot, RightHalfShowsAShadedFoldedSheet) {
   for (int y = 0; y < kHeight; ++y)
     for (int x = kWidth / 2 + 4; x < kWidth; ++x) {
       const Eigen::Vector3i c = pixel(image, x, y);
-      if (c.minCoeff() == 255) continue;
+      // The backdrop is the picture's right edge on the same row.
+      if ((c - pixel(image, kWidth - 1, y)).cwiseAbs().maxCoeff() <= 2) continue;
       ++covered;
       darkest = std::min(darkest, c.sum() / 3);
       brightest = std::max(brightest, c.sum() / 3);
@@ -98,23 +100,25 @@ TEST_F(ToteSnapshot, RightHalfShowsAShadedFoldedSheet) {
   EXPECT_GT(brightest - darkest, 60) << "lit from one side, the folded sheet is not one flat colour";
 }
 
-// Warm, saturated pixels (the orange fold bands) in the right half.
-int bandPixelsOnTheRight(const RgbImage& image) {
+// Pixels of the blue sheet material in the right half.
+int materialPixelsOnTheRight(const RgbImage& image) {
   int count = 0;
   for (int y = 0; y < image.height; ++y)
     for (int x = image.width / 2 + 4; x < image.width; ++x) {
       const Eigen::Vector3i c = pixel(image, x, y);
-      if (c.x() - c.z() > 80 && c.x() > 150) ++count;
+      if (c.z() - c.x() > 25) ++count;
     }
   return count;
 }
 
+// Textured, the folded sheets show the grey pattern with its bands instead of the blue material.
 TEST_F(ToteSnapshot, WithShowStroke3dTheFoldedSheetsWearThePattern) {
-  EXPECT_EQ(bandPixelsOnTheRight(image), 0);
+  const int plain = materialPixelsOnTheRight(image);
+  EXPECT_GT(plain, kWidth / 2 * kHeight / 20);
   wb.renderOptions.showStroke3d = 1;
   RgbImage textured;
   ASSERT_TRUE(renderSnapshot(wb, kWidth, kHeight, textured));
-  EXPECT_GT(bandPixelsOnTheRight(textured), 100);
+  EXPECT_LT(materialPixelsOnTheRight(textured), plain / 4);
 }
 
 TEST(SnapshotCli, WritesAPngOfTheAskedSizeThatImageMagickReads) {

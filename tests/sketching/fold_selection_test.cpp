@@ -201,3 +201,34 @@ TEST(FoldSliders, PositionsAndValues) {
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+using testing::RectanglePatchTest;
+
+// A stroke folds at once: the first fold is a right angle 0.1 wide, and every later one takes the
+// angle and width of the fold edited last.
+TEST_F(RectanglePatchTest, ANewFoldTakesTheAngleAndWidthOfTheFoldEditedLast) {
+  const SheetParams fresh;
+  EXPECT_DOUBLE_EQ(fresh.currentFoldAngle, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(fresh.currentFoldWidth, 0.1);
+  wb.sheetParams = fresh;
+  ASSERT_TRUE(addFoldStroke(toPixels(Polyline{Vec2(1, 0.5), Vec2(3, 0.5)}), scene(), false, wb.sheetParams, view));
+  EXPECT_DOUBLE_EQ(scene().folds[0][0].angle, std::numbers::pi / 2);
+  EXPECT_DOUBLE_EQ(scene().folds[0][0].width, 0.1);
+
+  ASSERT_TRUE(setSelectedFoldAngle(wb.sheetParams, -40, scene(), view));
+  ASSERT_TRUE(setSelectedFoldWidth(wb.sheetParams, 0.35, scene(), view));
+  ASSERT_TRUE(addFoldStroke(toPixels(Polyline{Vec2(1, 1.5), Vec2(3, 1.5)}), scene(), false, wb.sheetParams, view));
+  ASSERT_EQ(scene().folds[0].size(), 2u);
+  EXPECT_NEAR(scene().folds[0][1].angle, -40 * std::numbers::pi / 180, 1e-12);
+  EXPECT_DOUBLE_EQ(scene().folds[0][1].width, 0.35);
+
+  ASSERT_TRUE(setSelectedFoldParams(wb.sheetParams, 120, 0.2, scene()));
+  EXPECT_NEAR(wb.sheetParams.currentFoldAngle, 120 * std::numbers::pi / 180, 1e-12);
+  EXPECT_DOUBLE_EQ(wb.sheetParams.currentFoldWidth, 0.2);
+}
+
+}  // namespace
+}  // namespace corvane

@@ -125,6 +125,8 @@ TEST(DesignView, PickFaceInTheRightHalfFindsTheFoldedFace) {
     const Vec3 p = uv.x() <= 0 ? Vec3(uv.x(), uv.y(), 0) : Vec3(uv.x() * c, uv.y(), uv.x() * s);
     mesh.set_point(v, OpenMesh::Vec3d(4 * p.x() + 3, 4 * p.y() - 2, 4 * p.z()));
   }
+  // Looking straight down the z axis, the faces turned up 60 degrees keep a pickable size.
+  f.view.camera(1).Reset();
   const ViewCamera& camera = f.view.applyCamera(1);
   for (auto face : mesh.faces()) {
     SCOPED_TRACE(::testing::Message() << "face " << face.idx());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <set>
@@ -44,31 +45,47 @@ TEST(FoldSketchColour, JetIndexFollowsTheAngleOverTheBendRange) {
   }
 }
 
-TEST_F(RectanglePatchTest, FoldSketchesAreJetBandsOfTheirWidthWithRoundCaps) {
+// Distance from `p` to the polyline through `points`.
+double distanceToLine(const Eigen::Vector3f& p, const Polyline& points) {
+  double best = 1e300;
+  for (size_t i = 0; i + 1 < points.size(); ++i) {
+    const Vec2 a = points[i], b = points[i + 1], q(p.x(), p.y());
+    const double t = std::clamp((q - a).dot(b - a) / std::max((b - a).squaredNorm(), 1e-300), 0.0, 1.0);
+    best = std::min(best, (q - (a + t * (b - a))).norm());
+  }
+  return best;
+}
+
+// A wide fold is an opaque light tint of its jet colour reaching exactly its width from its centre
+// line; every fold then has its centre line in the jet colour, a valley dashed, a mountain solid.
+TEST_F(RectanglePatchTest, FoldSketchesAreLightBandsUnderJetCentreLinesDashedForValleys) {
   ASSERT_TRUE(drawFold(1.0, std::numbers::pi / 2, 0.3));
   ASSERT_TRUE(drawFold(1.5, -std::numbers::pi / 4, 0.0));
+  scene().selectedFolds.clear();
   RecordingCanvas canvas;
   drawFoldSketches(canvas, scene(), wb.sheetParams, wb.renderOptions);
+  EXPECT_EQ(canvas.passOrder(), (std::vector<std::string>{"fold band", "fold line"}));
 
   const auto bands = canvas.pass("fold band");
-  ASSERT_EQ(bands.size(), 3u);  // the band and its two caps
-  EXPECT_TRUE(bands[0]->batch.colour.isApprox(jetWithAlpha(47, 0.5f)));
+  ASSERT_EQ(bands.size(), 1u);
   const Batch& band = bands[0]->batch;
-  ASSERT_EQ(band.primitive, Primitive::TriangleStrip);
-  for (size_t i = 0; i + 1 < band.positions.size(); i += 2)
-    EXPECT_NEAR((band.positions[i] - band.positions[i + 1]).norm(), 2 * 0.3, 1e-6);
-  for (int cap : {1, 2}) {
-    const Batch& fan = bands[cap]->batch;
-    ASSERT_EQ(fan.positions.size(), 13u);
-    // Every cap vertex lies on the circle of the band's half-width about one stroke end.
-    const Eigen::Vector3f centre = (fan.positions.front() + fan.positions.back()) / 2;
-    for (const auto& p : fan.positions) EXPECT_NEAR((p - centre).norm(), 0.3, 1e-5);
+  EXPECT_FALSE(band.style.blend);
+  const Colour jet = jetWithAlpha(47, 1);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GT(band.colour[c], 0.6f) << "light";
+    EXPECT_GE(band.colour[c] + 1e-6f, jet[c]) << "a tint of the jet colour";
   }
+  const Polyline& centre = scene().folds[0][0].points;
+  double farthest = 0;
+  for (const Eigen::Vector3f& p : band.positions) farthest = std::max(farthest, distanceToLine(p, centre));
+  EXPECT_NEAR(farthest, 0.3, 1e-5);
 
   const auto lines = canvas.pass("fold line");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]->batch.style.lineWidth, 8);
-  EXPECT_TRUE(lines[0]->batch.colour.isApprox(jetWithAlpha(foldSketchJetIndex(-std::numbers::pi / 4, 180), 0.5f)));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]->batch.colour.isApprox(jet));
+  EXPECT_NE(lines[0]->batch.style.stipplePattern, 0xFFFF) << "the valley is dashed";
+  EXPECT_TRUE(lines[1]->batch.colour.isApprox(jetWithAlpha(foldSketchJetIndex(-std::numbers::pi / 4, 180), 1)));
+  EXPECT_EQ(lines[1]->batch.style.stipplePattern, 0xFFFF) << "the mountain is solid";
 }
 
 TEST_F(RectanglePatchTest, SelectedFoldsAndShowCenterLineAddDarkerCentreLines) {
@@ -79,7 +96,7 @@ TEST_F(RectanglePatchTest, SelectedFoldsAndShowCenterLineAddDarkerCentreLines) {
   drawFoldSketches(selected, scene(), wb.sheetParams, wb.renderOptions);
   ASSERT_EQ(selected.pass("fold centre line").size(), 1u);
   const Batch& line = selected.pass("fold centre line")[0]->batch;
-  const Colour base = jetWithAlpha(47, 0.5f);
+  const Colour base = jetWithAlpha(47, 1);
   EXPECT_TRUE(line.colour.isApprox(Colour(base.x() / 2, base.y() / 2, base.z() / 2, 0.9f)));
   EXPECT_NEAR(line.positions.front().y(), 1.5, 1e-6);
 
@@ -220,8 +237,8 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
   HeadlessView view(&wb, 800, 400);
   RecordingCanvas patternOnly;
   drawView(patternOnly, wb, view, nullptr);
-  EXPECT_EQ(patternOnly.passOrder(),
-            (std::vector<std::string>{"divider", "pattern square", "flat sheet", "sheet border", "fold band"}));
+  EXPECT_EQ(patternOnly.passOrder(), (std::vector<std::string>{"divider", "pattern square", "flat sheet",
+                                                               "sheet border", "fold band", "fold line"}));
 
   wb.renderOptions.ShowGroud = 1;
   wb.renderOptions.showPSLG = 1;
@@ -235,10 +252,11 @@ TEST_F(RectanglePatchTest, TheViewDrawsItsPassesInOrderAndOverlaysOnlyWhenAsked)
   drawView(full, wb, view, &overlays);
   EXPECT_EQ(full.passOrder(),
             (std::vector<std::string>{
-                "divider",     "pattern square", "flat sheet",    "sheet border", "fold band",           "graph nodes",
-                "graph edges", "graph points",   "graph edges",   "graph points", "graph edges",         "graph points",
-                "graph edges", "graph points",   "graph edges",   "graph points", "selection rectangle", "snap mark",
-                "fold cursor", "sheet",          "fold edges 3d", "ground grid"}));
+                "backdrop",     "divider",      "pattern square", "flat sheet",          "sheet border",
+                "fold band",    "fold line",    "graph nodes",    "graph edges",         "graph points",
+                "graph edges",  "graph points", "graph edges",    "graph points",        "graph edges",
+                "graph points", "graph edges",  "graph points",   "selection rectangle", "snap mark",
+                "fold cursor",  "sheet",        "fold edges 3d",  "ground grid",         "ground shadow"}));
   // The 3-D half is drawn through camera 1, in the right half of the view.
   EXPECT_EQ(full.pass("sheet")[0]->viewport, (std::array<int, 4>{400, 0, 400, 400}));
   EXPECT_EQ(full.pass("flat sheet")[0]->viewport, (std::array<int, 4>{0, 0, 400, 400}));
@@ -278,7 +296,7 @@ TEST_F(RectanglePatchTest, PatternForTextureFitsTheLayoutSheetAndSetsItsAspect) 
   drawPatternForTexture(canvas, wb, sheet, 400, 200);
   EXPECT_DOUBLE_EQ(sheet.texAspectU, 0.5);
   EXPECT_DOUBLE_EQ(sheet.texAspectV, 1);
-  EXPECT_EQ(canvas.passOrder(), (std::vector<std::string>{"pattern texture sheet", "fold band"}));
+  EXPECT_EQ(canvas.passOrder(), (std::vector<std::string>{"pattern texture sheet", "fold band", "fold line"}));
   ASSERT_EQ(canvas.clears.size(), 1u);
   // The box corner lands on the surface's bottom-left corner.
   const RecordedBatch& first = canvas.batches[0];
