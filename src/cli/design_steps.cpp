@@ -223,7 +223,7 @@ bool pickFold(Workbench& workbench, const Vec2& at) {
 
 // As the parameter brush does: the folds take the current angle and width.
 bool brushFolds(Workbench& workbench, const Polyline& points) {
-  const SheetParams& params = workbench.sheetParams;
+  SheetParams& params = workbench.sheetParams;
   return selectFoldsAt(workbench, points) &&
          setSelectedFoldParams(params, params.currentFoldAngle * 180 / std::numbers::pi, params.currentFoldWidth,
                                *workbench.scene);
