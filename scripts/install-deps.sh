@@ -14,7 +14,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
   libosmesa6-dev libpng-dev imagemagick
   nlohmann-json3-dev
-  libcairo2-dev libdxflib-dev poppler-utils libmagickcore-6.q16-6-extra
+  libcairo2-dev libdxflib-dev poppler-utils libmagickcore-6.q16-6-extra librsvg2-bin
   python3 nodejs
   "$@"
 )
