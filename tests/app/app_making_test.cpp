@@ -4,6 +4,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 #include <filesystem>
 
 #include "app/cut_file_dialog.h"
