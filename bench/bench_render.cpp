@@ -71,6 +71,7 @@ class NullCanvas : public Canvas {
   void setMatrices(const Eigen::Matrix4d&, const Eigen::Matrix4d&) override {}
   void draw(const Batch& batch) override { benchmark::DoNotOptimize(batch.positions.data()); }
   void setTexture(int, const RgbImage&) override {}
+  void setLights(const LightRig&) override {}
 };
 
 void BM_BuildBatches(benchmark::State& state) {

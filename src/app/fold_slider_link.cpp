@@ -3,6 +3,7 @@
 #include <QSlider>
 
 #include "app/busy_state.h"
+#include "app/frame_timeline.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -94,6 +95,8 @@ void FoldSliderLink::flush() {
 }
 
 void FoldSliderLink::apply(int position, bool release) {
+  FrameTimeline& timeline = frameTimeline();
+  timeline.refoldBegin = FrameTimeline::Clock::now();
   edit_.open();
   refolding_ = true;
   const double value = value_(position);
@@ -109,6 +112,8 @@ void FoldSliderLink::apply(int position, bool release) {
   applied_ = position;
   refolding_ = false;
   if (release) edit_.close();
+  timeline.refoldEnd = FrameTimeline::Clock::now();
+  ++timeline.refolds;
   if (refolded_) refolded_();
 }
 
