@@ -78,7 +78,17 @@ void FoldSliderLink::dropPending() {
 void FoldSliderLink::schedule(int position, bool release) {
   pending_ = position;
   pendingRelease_ = pendingRelease_ || release;
-  if (!timer_.isActive()) timer_.start(0);
+  if (flushPosted_ || timer_.isActive()) return;
+  // Posted rather than timed: the refold then runs before the window repaints for the slider's own
+  // move (that repaint waits behind every ordinary posted event), so one frame shows both.
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushPosted_ = false;
+        flush();
+      },
+      Qt::QueuedConnection);
 }
 
 void FoldSliderLink::flush() {
