@@ -7,12 +7,12 @@
 //
 // Arguments: vertices; look (0 the default smooth fill, 1 with the wireframe, SOLID_LINE); input
 // (0 drag moves, 1 key steps: each an exact refold and an undo step). Counters, medians over the
-// events in milliseconds: event (the event's handling up to the refold), refold, wait (from the
-// refold to the repaint), build (the repaint's own work: building the batches and the rest of the
-// drawing code), draw (the drawing back end's calls, then draw.swap: from the repaint's end to the
-// swap, the rasterising the back end deferred, the window's composition and the swap); refolds,
-// paints of the view and swaps of the window per event. The manual time is the whole, from the
-// event to the swap.
+// events in milliseconds: total (from the event to the swap), event (the event's handling up to
+// the refold), refold, wait (from the refold to the repaint), build (the repaint's own work:
+// building the batches and the rest of the drawing code), draw (the drawing back end's calls, then
+// draw.swap: from the repaint's end to the swap, the rasterising the back end deferred, the
+// window's composition and the swap); refolds, paints of the view and swaps of the window per
+// event. The manual time is the whole, from the event to the swap.
 
 #include <benchmark/benchmark.h>
 
@@ -146,7 +146,7 @@ void BM_SliderEventToPicture(benchmark::State& state) {
   }
 
   FrameTimeline& timeline = frameTimeline();
-  std::vector<double> event, refold, wait, build, draw, swap;
+  std::vector<double> total, event, refold, wait, build, draw, swap;
   int refolds = 0, paints = 0, swaps = 0, events = 0, step = 0;
   for (auto _ : state) {
     // Back and forth over the sweep, one position an event.
@@ -171,7 +171,8 @@ void BM_SliderEventToPicture(benchmark::State& state) {
         },
         10000);
     if (!shown) return state.SkipWithError("no picture within 10 s of a slider event");
-    state.SetIterationTime(std::chrono::duration<double>(timeline.swapped - posted).count());
+    total.push_back(milliseconds(timeline.swapped - posted));
+    state.SetIterationTime(total.back() / 1000);
     event.push_back(milliseconds(timeline.refoldBegin - posted));
     refold.push_back(milliseconds(timeline.refoldEnd - timeline.refoldBegin));
     wait.push_back(milliseconds(timeline.paintBegin - timeline.refoldEnd));
@@ -193,6 +194,7 @@ void BM_SliderEventToPicture(benchmark::State& state) {
     settle(100);
   }
   state.counters["vertices"] = double(window.workbench.scene->meshes.front()->n_vertices());
+  state.counters["total"] = median(total);
   state.counters["event"] = median(event);
   state.counters["refold"] = median(refold);
   state.counters["wait"] = median(wait);
