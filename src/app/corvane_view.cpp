@@ -2,6 +2,7 @@
 
 #include <QOpenGLFramebufferObject>
 
+#include "app/frame_timeline.h"
 #include "app/pfm_file.h"
 #include "gldraw/gl_canvas.h"
 #include "model/workbench.h"
@@ -29,6 +30,11 @@ CCorvaneView::CCorvaneView(Workbench& workbench, QWidget* parent)
     : COpenGLView(workbench, parent), streamlineImages_(workbench, this) {
   workbench_.mainView = this;
   connect(&streamlineImages_, &StreamlineImageWorker::imageReady, this, [this] { update(); });
+  connect(this, &QOpenGLWidget::frameSwapped, this, [] {
+    FrameTimeline& timeline = frameTimeline();
+    timeline.swapped = FrameTimeline::Clock::now();
+    ++timeline.swaps;
+  });
 }
 
 CCorvaneView::~CCorvaneView() {
@@ -37,8 +43,14 @@ CCorvaneView::~CCorvaneView() {
 
 void CCorvaneView::paintGL() {
   if (!canvas() || frozen()) return;
+  FrameTimeline& timeline = frameTimeline();
+  timeline.paintBegin = FrameTimeline::Clock::now();
+  const double callsBefore = canvas()->callSeconds();
   streamlineImages_.request();  // computed beside the paint; drawn once they arrive
   drawView(*canvas(), workbench_, *this, &overlays());
+  timeline.paintBackEndSeconds = canvas()->callSeconds() - callsBefore;
+  timeline.paintEnd = FrameTimeline::Clock::now();
+  ++timeline.paints;
 }
 
 QImage CCorvaneView::currentFrame() { return grabFramebuffer(); }

@@ -60,9 +60,11 @@ CFoldCtrlView::CFoldCtrlView(Workbench& workbench, SketchView view, QWidget* par
 
   auto* layout = new QGridLayout(this);
   const int readoutWidth = fontMetrics().horizontalAdvance("-180.0°") + 4;
-  angleReadout_->setMinimumWidth(readoutWidth);
-  angleReadout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  widthReadout_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // Of a fixed size, so that a new value repaints the readout alone and lays out nothing.
+  for (QLabel* readout : {angleReadout_, widthReadout_}) {
+    readout->setFixedSize(readoutWidth, readout->fontMetrics().height());
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
   layout->addWidget(angleCaption_, 0, 0);
   layout->addWidget(angleSlider_, 0, 1);
   layout->addWidget(angleReadout_, 0, 2);

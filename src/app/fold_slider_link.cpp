@@ -3,6 +3,7 @@
 #include <QSlider>
 
 #include "app/busy_state.h"
+#include "app/frame_timeline.h"
 #include "model/workbench.h"
 
 namespace corvane {
@@ -77,7 +78,17 @@ void FoldSliderLink::dropPending() {
 void FoldSliderLink::schedule(int position, bool release) {
   pending_ = position;
   pendingRelease_ = pendingRelease_ || release;
-  if (!timer_.isActive()) timer_.start(0);
+  if (flushPosted_ || timer_.isActive()) return;
+  // Posted rather than timed: the refold then runs before the window repaints for the slider's own
+  // move (that repaint waits behind every ordinary posted event), so one frame shows both.
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        flushPosted_ = false;
+        flush();
+      },
+      Qt::QueuedConnection);
 }
 
 void FoldSliderLink::flush() {
@@ -94,6 +105,8 @@ void FoldSliderLink::flush() {
 }
 
 void FoldSliderLink::apply(int position, bool release) {
+  FrameTimeline& timeline = frameTimeline();
+  timeline.refoldBegin = FrameTimeline::Clock::now();
   edit_.open();
   refolding_ = true;
   const double value = value_(position);
@@ -109,6 +122,8 @@ void FoldSliderLink::apply(int position, bool release) {
   applied_ = position;
   refolding_ = false;
   if (release) edit_.close();
+  timeline.refoldEnd = FrameTimeline::Clock::now();
+  ++timeline.refolds;
   if (refolded_) refolded_();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Binds one fold slider of the window to FoldSliderDrag, the drag the command line makes too. A
 // drag refolds the selected patch while it moves, without queueing: every position the slider
-// reports is only stored, and one zero-delay timer refolds at the position stored last, so the
+// reports is only stored, and one refold posted to the event loop runs at the position stored last
+// (before the window repaints, so that one frame shows the slider and the refolded design), so the
 // positions that arrive while a slow refold runs collapse into one refold. Letting the slider go
 // refolds exactly at once at its final position; a key or page step (no drag) is a move and a
 // release in one, coalesced the same way. A drag is one design edit, one undo step, from the press
@@ -59,8 +60,9 @@ class FoldSliderLink : public QObject {
   int applied_;
   std::optional<int> pending_;  // the position a scheduled refold will use
   bool pendingRelease_ = false;
-  bool refolding_ = false;  // guards against a refold started from inside one
-  HeldDesignEdit edit_;     // the design edit of the current drag or step
+  bool flushPosted_ = false;  // a refold at pending_ is posted to the event loop
+  bool refolding_ = false;    // guards against a refold started from inside one
+  HeldDesignEdit edit_;       // the design edit of the current drag or step
   QTimer timer_;
 };
 

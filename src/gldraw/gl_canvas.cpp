@@ -74,6 +74,7 @@ GlCanvas::GlCanvas(bool announce) {
 }
 
 void GlCanvas::setLights(const LightRig& rig) {
+  const CallTimer timer(*this);
   // Positions are taken under an identity model-view, so the lights stay fixed to the eye.
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
@@ -102,6 +103,7 @@ GlCanvas::~GlCanvas() {
 }
 
 void GlCanvas::clear(const Colour& colour) {
+  const CallTimer timer(*this);
   glClearColor(colour.x(), colour.y(), colour.z(), colour.w());
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -119,6 +121,7 @@ void GlCanvas::setMatrices(const Eigen::Matrix4d& projection, const Eigen::Matri
 }
 
 void GlCanvas::draw(const Batch& batch) {
+  const CallTimer timer(*this);
   if (batch.positions.empty()) return;
   const DrawStyle& style = batch.style;
   setEnabled(GL_LIGHTING, style.lighting);
@@ -142,7 +145,7 @@ void GlCanvas::draw(const Batch& batch) {
   if (style.stipplePattern != 0xFFFF) glLineStipple(style.stippleFactor, style.stipplePattern);
   // The material images are made when first drawn with: most pictures need none of them.
   if (style.texture >= 1 && style.texture <= 3 && textures_[style.texture] == 0)
-    setTexture(style.texture, materialTexture(style.texture));
+    uploadTexture(style.texture, materialTexture(style.texture));
   const bool textured = style.texture >= 0 && style.texture < static_cast<int>(textures_.size()) &&
                         textures_[style.texture] != 0 && batch.texCoords.size() == batch.positions.size();
   setEnabled(GL_TEXTURE_2D, textured);
@@ -181,6 +184,11 @@ void GlCanvas::draw(const Batch& batch) {
 }
 
 void GlCanvas::setTexture(int index, const RgbImage& image) {
+  const CallTimer timer(*this);
+  uploadTexture(index, image);
+}
+
+void GlCanvas::uploadTexture(int index, const RgbImage& image) {
   if (index < 0) return;
   if (index >= static_cast<int>(textures_.size())) textures_.resize(index + 1, 0);
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * image.height * 3) return;

@@ -3,6 +3,7 @@
 // arrays (one call per batch). It needs a current compatibility-profile context, the window's or
 // an off-screen one; the program links the GL library that provides it.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,24 @@ class GlCanvas : public Canvas {
   // The depth-buffer value at pixel (x, y) from the bottom-left; 1 outside the surface.
   double readDepth(int x, int y) const;
 
+  // The time spent in the drawing calls (clear, draw, lights, textures) since the canvas was made.
+  double callSeconds() const { return std::chrono::duration<double>(callTime_).count(); }
+
  private:
+  // Adds the time of a drawing call to callTime_.
+  class CallTimer {
+   public:
+    explicit CallTimer(GlCanvas& canvas) : canvas_(canvas), start_(std::chrono::steady_clock::now()) {}
+    ~CallTimer() { canvas_.callTime_ += std::chrono::steady_clock::now() - start_; }
+
+   private:
+    GlCanvas& canvas_;
+    std::chrono::steady_clock::time_point start_;
+  };
+
+  void uploadTexture(int index, const RgbImage& image);
+
+  std::chrono::steady_clock::duration callTime_{};
   std::vector<unsigned> textures_;  // GL names by texture index; 0 = none
 };
 

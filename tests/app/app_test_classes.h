@@ -103,6 +103,7 @@ class ParamPanelTest : public QObject {
   void angleSliderDragRefoldsTheSelectedFold();
   void keyStepsAndTheWidthSliderSetTheFolds();
   void aSliderDragIsOneUndoStep();
+  void aSliderMoveIsOneRefoldAndOneFrame();
   void widthSliderGrowsToTheRight();
   void slidersWithoutASelectedFoldChangeNothing();
   void meshResoEditTakesEffectAtRefineShape();

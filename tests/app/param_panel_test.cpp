@@ -11,6 +11,7 @@
 
 #include "app/dlg_para.h"
 #include "app/fold_ctrl_view.h"
+#include "app/frame_timeline.h"
 #include "app/param_grid_page.h"
 #include "app/param_page_model.h"
 #include "app/slider_dlg.h"
@@ -56,6 +57,14 @@ void drag(QSlider& slider, std::initializer_list<int> positions, bool release = 
   slider.setSliderDown(true);
   for (int p : positions) slider.setSliderPosition(p);
   if (release) slider.setSliderDown(false);
+}
+
+// Handles events until the view has not painted for a while.
+void settle() {
+  for (int paints = -1; paints != frameTimeline().paints;) {
+    paints = frameTimeline().paints;
+    QTest::qWait(150);
+  }
 }
 
 }  // namespace
@@ -247,6 +256,33 @@ void ParamPanelTest::aSliderDragIsOneUndoStep() {
   QCOMPARE(page.anglePos(), 270);
   QVERIFY(page.slidersShown());
   QVERIFY(!w.frame.isWindowModified());
+}
+
+// A move of a slider refolds once and the view repaints once, and the window shows the moved slider
+// and the refolded design in one frame: the refold runs before the window repaints for the slider,
+// and the readout's new value lays out nothing (a layout would repaint the panel again).
+void ParamPanelTest::aSliderMoveIsOneRefoldAndOneFrame() {
+  Window w;
+  QVERIFY(w.loadTote());
+  CFoldCtrlView& page = showFirstFold(w);
+  settle();
+  const FrameTimeline& timeline = frameTimeline();
+  QSignalSpy refolds(&page, &CFoldCtrlView::refolded);
+  QSignalSpy frames(&w.frame.view(), &QOpenGLWidget::frameSwapped);
+  const int paints = timeline.paints;
+  drag(page.angleSlider(), {260}, false);
+  QTRY_COMPARE(refolds.size(), 1);
+  settle();
+  QCOMPARE(refolds.size(), 1);
+  QCOMPARE(timeline.paints - paints, 1);
+  QCOMPARE(frames.size(), 1);
+  QVERIFY(timeline.paintBegin >= timeline.refoldEnd);
+  // Letting go refolds exactly, at once, and is shown in one frame too.
+  page.angleSlider().setSliderDown(false);
+  QCOMPARE(refolds.size(), 2);
+  settle();
+  QCOMPARE(timeline.paints - paints, 2);
+  QCOMPARE(frames.size(), 2);
 }
 
 // The width slider grows to the right: a click at its right end gives the widest fold, at its left

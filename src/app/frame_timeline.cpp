@@ -1,0 +1,10 @@
+#include "app/frame_timeline.h"
+
+namespace corvane {
+
+FrameTimeline& frameTimeline() {
+  static FrameTimeline timeline;
+  return timeline;
+}
+
+}  // namespace corvane
