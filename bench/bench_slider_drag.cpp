@@ -3,9 +3,11 @@
 // about 1k to 100k vertices, and at 10k and 100k the release and a full "doDeform" of the same patch
 // for comparison. The drag step's folded points are compared with an exact refold at the same angle,
 // the release's with a fresh scene folded at that angle; both distances are reported relative to
-// the patch's side.
+// the patch's side. DoDeform reports the process's peak resident memory: run it alone
+// (--benchmark_filter) for a figure of its own.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +71,10 @@ void BM_DoDeform(benchmark::State& state) {
   DesignScene design(static_cast<int>(state.range(0)), kStartDegrees, state.range(1) != 0);
   if (!design.ok) return state.SkipWithError("scene not built");
   for (auto _ : state) deformEveryPatch(design.scene, design.params);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peakMemory/MB"] = static_cast<double>(usage.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+  state.counters["vertices"] = static_cast<double>(design.mesh().n_vertices());
 }
 
 #define SIZES ->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond)

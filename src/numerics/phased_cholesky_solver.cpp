@@ -7,6 +7,10 @@ namespace corvane {
 
 namespace {
 
+// From this tolerance on refine preconditions with the factor in single precision, whose rounding
+// (about 6e-8 times the condition number) stays far below it.
+constexpr double kSinglePrecisionTolerance = 1e-6;
+
 // True when `matrix` stores its entries at exactly the given rows and columns.
 bool samePattern(const RowSparseMatrix& matrix, const std::vector<int>& rowStarts, const std::vector<int>& columns) {
   if (matrix.outerSize() + 1 != static_cast<Eigen::Index>(rowStarts.size())) return false;
@@ -155,7 +159,13 @@ int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, d
   // is close to the matrix, which the plain residual is not on badly conditioned systems. Its
   // largest entry bounds the error of every unknown, where a norm over all of them would let a few
   // unknowns stray on a large system.
-  auto precondition = [&] { return cholesky_.solve(r.data(), z.data(), columns); };
+  // Far above single precision the factor's single-precision copy serves at half the memory traffic:
+  // r and x stay in double, so only the estimate is rounded.
+  const bool single = tolerance >= kSinglePrecisionTolerance;
+  auto precondition = [&] {
+    return single ? cholesky_.solveApproximately(r.data(), z.data(), columns)
+                  : cholesky_.solve(r.data(), z.data(), columns);
+  };
   auto converged = [&] {
     const Eigen::ArrayXd scale = x.cwiseAbs().colwise().maxCoeff().transpose().array();
     return (z.cwiseAbs().colwise().maxCoeff().transpose().array() <= tolerance * scale).all();

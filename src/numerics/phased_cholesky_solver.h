@@ -57,7 +57,8 @@ class PhasedCholeskySolver {
   // of earlier values: a few iterations suffice while the values moved little since then, where a
   // factorisation would cost many solves. Factors first when there is no factor at all. Stops when
   // the error estimate the factor gives (M^-1 r) is within `tolerance` of x's largest entry in every
-  // entry of every column, adds that estimate to x and returns the iterations it took; or after
+  // entry of every column, adds that estimate to x and returns the iterations it took (from a
+  // tolerance of 1e-6 on, the factor serves in single precision, at half the cost); or after
   // `maxIterations`, returning -1 with x at the last iterate (also -1 when the shapes do not fit or
   // factoring fails). `product`, when given, is A x for the current values (bestStart gives it).
   int refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, double tolerance, int maxIterations,

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "numerics/factor_solve.h"
 
 namespace corvane {
 
@@ -39,6 +42,9 @@ struct SparseCholesky::Impl {
   cholmod_dense* solution = nullptr;
   cholmod_dense* workY = nullptr;
   cholmod_dense* workE = nullptr;
+  std::vector<double> work;         // for solveWithFactor
+  std::vector<float> singleValues;  // the factor's values in single precision, for solveApproximately
+  bool singleValid = false;
 
   Impl() {
     useOneBlasThread();
@@ -60,6 +66,7 @@ struct SparseCholesky::Impl {
     if (workY) cholmod_free_dense(&workY, &common);
     if (workE) cholmod_free_dense(&workE, &common);
     numericValid = false;
+    singleValid = false;
   }
 };
 
@@ -107,6 +114,7 @@ bool SparseCholesky::analyse(Method method) {
 
 bool SparseCholesky::factorize() {
   impl_->numericValid = false;
+  impl_->singleValid = false;
   if (!impl_->factor) return false;
   cholmod_common& c = impl_->common;
   if (!cholmod_factorize(&impl_->matrix, impl_->factor, &c)) return false;
@@ -117,6 +125,10 @@ bool SparseCholesky::factorize() {
 bool SparseCholesky::solve(const double* b, double* x, int columns) {
   if (!impl_->numericValid || columns < 0) return false;
   const size_t n = impl_->factor->n;
+  if (columns >= 1 && columns <= kFactorSolveColumns && canSolveWithFactor(*impl_->factor)) {
+    solveWithFactor(*impl_->factor, static_cast<const double*>(impl_->factor->x), b, x, columns, impl_->work);
+    return true;
+  }
   cholmod_dense rhs;
   std::memset(&rhs, 0, sizeof(rhs));
   rhs.nrow = n;
@@ -131,6 +143,20 @@ bool SparseCholesky::solve(const double* b, double* x, int columns) {
     return false;
   const double* z = static_cast<const double*>(impl_->solution->x);
   std::copy(z, z + rhs.nzmax, x);
+  return true;
+}
+
+bool SparseCholesky::solveApproximately(const double* b, double* x, int columns) {
+  if (!impl_->numericValid || columns < 1 || columns > kFactorSolveColumns || !canSolveWithFactor(*impl_->factor))
+    return solve(b, x, columns);
+  const cholmod_factor& factor = *impl_->factor;
+  if (!impl_->singleValid) {
+    const size_t count = factor.is_super ? factor.xsize : factor.nzmax;
+    const double* values = static_cast<const double*>(factor.x);
+    impl_->singleValues.assign(values, values + count);
+    impl_->singleValid = true;
+  }
+  solveWithFactor(factor, impl_->singleValues.data(), b, x, columns, impl_->work);
   return true;
 }
 

@@ -38,6 +38,11 @@ class SparseCholesky {
   // x. False when there is no valid numeric factor or the solve fails.
   bool solve(const double* b, double* x, int columns);
 
+  // The same with the factor rounded to single precision (made at the first call after each
+  // factorisation): x is off by about the matrix's condition number times 6e-8, relative, at half
+  // the memory traffic; for a preconditioner. Exact as solve where the factor is not LL^T or columns exceed four.
+  bool solveApproximately(const double* b, double* x, int columns);
+
   // Frees the factor and the solve workspace; keeps the matrix reference.
   void clear();
 
