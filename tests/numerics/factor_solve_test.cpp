@@ -93,7 +93,7 @@ TEST(FactorSolve, SupernodalAndSimplicialFactorsSolveAsCholmodDoesForOneToFourCo
     ASSERT_TRUE(canSolveWithFactor(*f.factor));
     std::vector<double> work;
     for (int columns = 1; columns <= kFactorSolveColumns; ++columns) {
-      SCOPED_TRACE(testing::Message() << "supernodal " << supernodal << ", columns " << columns);
+      SCOPED_TRACE(::testing::Message() << "supernodal " << supernodal << ", columns " << columns);
       const Eigen::MatrixXd b = Eigen::MatrixXd::Random(lower.rows(), columns);
       const Eigen::MatrixXd expected = f.solve(b);
       Eigen::MatrixXd x(b.rows(), columns);
