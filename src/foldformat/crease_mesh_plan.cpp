@@ -30,6 +30,15 @@ std::string roundCount(double count) {
   return text.str();
 }
 
+// The points `line` has once resampled at `reso`: each segment keeps its start and gets one point
+// per `reso` of its length.
+double resampledPointCount(const Polyline& line, bool closed, double reso) {
+  double points = 0;
+  const size_t segments = line.size() < 2 ? 0 : closed ? line.size() : line.size() - 1;
+  for (size_t k = 0; k < segments; ++k) points += std::max(1.0, (line[(k + 1) % line.size()] - line[k]).norm() / reso);
+  return points;
+}
+
 }  // namespace
 
 double creasePatchReso(const CreasePatch& patch, double meshReso) {
@@ -39,15 +48,15 @@ double creasePatchReso(const CreasePatch& patch, double meshReso) {
 
 double creasePatchTriangles(const CreasePatch& patch, double reso) {
   double area = std::abs(loopSignedArea(patch.loops[0]));
-  double lines = polylineLength(patch.loops[0], true);
+  double points = resampledPointCount(patch.loops[0], true, reso);
   for (size_t h = 1; h < patch.loops.size(); ++h) {
     area -= std::abs(loopSignedArea(patch.loops[h]));
-    lines += polylineLength(patch.loops[h], false);  // kept closed
+    points += resampledPointCount(patch.loops[h], false, reso);  // kept closed
   }
   // A fold has triangles on both sides of each of its points; refined faces average about half
   // the area bound.
-  for (const FoldStroke& fold : patch.folds) lines += 2 * polylineLength(fold.points, fold.closed);
-  return 2 * std::max(area, 0.0) / triangleAreaBound(reso) + lines / reso;
+  for (const FoldStroke& fold : patch.folds) points += 2 * resampledPointCount(fold.points, fold.closed, reso);
+  return 2 * std::max(area, 0.0) / triangleAreaBound(reso) + points;
 }
 
 bool planCreaseMeshes(const std::vector<CreasePatch>& patches, double meshReso, CreaseMeshPlan& plan,

@@ -26,7 +26,8 @@ struct CreaseMeshPlan {
 double creasePatchReso(const CreasePatch& patch, double meshReso);
 
 // About how many triangles `patch` takes at `reso`: its area (outline less holes) at the
-// triangulator's area bound, and the points that the outline, holes and folds are resampled into.
+// triangulator's area bound, and the points that the outline, holes and folds are resampled into
+// (every vertex of the file's border and creases among them).
 double creasePatchTriangles(const CreasePatch& patch, double reso);
 
 // The plan for all of `patches`. False with `problem` when a patch would need a mesh finer than

@@ -253,7 +253,8 @@ std::string withValleyBeside(double apart) {
     f["vertices_coords"].push_back({1 + apart, 4});  // 11, splitting border edge 3-4
     f["edges_vertices"][1] = {1, 10};
     f["edges_vertices"][3] = {3, 11};
-    for (const auto& [edge, letter, degrees] : {std::tuple{Json{10, 2}, "B", 0}, {Json{11, 4}, "B", 0}, {Json{10, 11}, "V", 90}}) {
+    for (const auto& [edge, letter, degrees] :
+         {std::tuple{Json{10, 2}, "B", 0}, {Json{11, 4}, "B", 0}, {Json{10, 11}, "V", 90}}) {
       f["edges_vertices"].push_back(edge);
       f["edges_assignment"].push_back(letter);
       f["edges_foldAngle"].push_back(degrees);
@@ -268,12 +269,33 @@ std::string manySquares(int count) {
   file["edges_vertices"] = Json::array();
   file["edges_assignment"] = Json::array();
   for (int i = 0; i < count; ++i) {
-    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) file["vertices_coords"].push_back({2 * i + x, y});
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+      file["vertices_coords"].push_back({2 * i + x, y});
     for (int k = 0; k < 4; ++k) {
       file["edges_vertices"].push_back({4 * i + k, 4 * i + (k + 1) % 4});
       file["edges_assignment"].push_back("B");
     }
   }
+  return file.dump();
+}
+
+// A 4 x 4 square whose border is divided into `perSide` edges a side, with a valley across it.
+std::string finelyDividedSquare(int perSide) {
+  Json file;
+  file["vertices_coords"] = Json::array();
+  file["edges_vertices"] = Json::array();
+  file["edges_assignment"] = Json::array();
+  const Vec2 corners[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const int n = 4 * perSide;
+  for (int i = 0; i < n; ++i) {
+    const Vec2 a = corners[i / perSide], b = corners[(i / perSide + 1) % 4];
+    const Vec2 p = a + (b - a) * (double(i % perSide) / perSide);
+    file["vertices_coords"].push_back({p.x(), p.y()});
+    file["edges_vertices"].push_back({i, (i + 1) % n});
+    file["edges_assignment"].push_back("B");
+  }
+  file["edges_vertices"].push_back({perSide / 2, 3 * perSide - perSide / 2});  // (2, 0) to (2, 4)
+  file["edges_assignment"].push_back("V");
   return file.dump();
 }
 
@@ -403,7 +425,8 @@ const MalformedCase kMalformed[] = {
      "patch 0: folds end 0.005 apart, too close to mesh a patch 5.65685 across"},
     {"FoldEndsCloseEnoughToNeedTooManyTriangles", [] { return withValleyBeside(0.02); },
      "the pattern would take about 690000 triangles to mesh, more than 300000"},
-    {"TooManyPatchesToMesh", [] { return manySquares(400); }, "the pattern would take about 550000 triangles to mesh, more than 300000"},
+    {"TooManyPatchesToMesh", [] { return manySquares(400); },
+     "the pattern would take about 550000 triangles to mesh, more than 300000"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
@@ -573,6 +596,7 @@ TEST(FoldImport, ThePlannedTrianglesBoundTheMeshesTheImportMakes) {
       {"square with a valley and a hole", squareWithValleyAndHole().dump()},
       {"two valleys 0.4 apart", withValleyBeside(0.4)},
       {"miura", readFile(sourceDir() / "examples/miura/miura.fold")},
+      {"a border of 1000 short edges", finelyDividedSquare(250)},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(c.name);
