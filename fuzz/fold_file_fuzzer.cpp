@@ -51,6 +51,9 @@ void requireImportedPatch(const Scene& scene, int p) {
   const std::vector<Polyline>& loops = scene.outlines[p];
   fuzz::require(!loops.empty() && loops[0].size() >= 3, "an imported patch has an outline");
   for (const Polyline& loop : loops) fuzz::require(fuzz::usablePoints(loop), "outline points are usable");
+  fuzz::require(loopSignedArea(loops[0]) > 0, "an imported outline runs counter-clockwise");
+  for (size_t h = 1; h < loops.size(); ++h)
+    fuzz::require(loops[h].size() >= 4 && loops[h].front() == loops[h].back(), "an imported hole is kept closed");
   fuzz::require(scene.meshes[p] && scene.sheetPatches[p], "an imported patch has a sheet");
   const CSheetMesh& mesh = *scene.meshes[p];
   fuzz::require(mesh.n_faces() > 0, "an imported sheet has triangles");
