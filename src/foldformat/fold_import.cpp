@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 #include "fold/deformation.h"
 #include "foldformat/crease_mesh_plan.h"
@@ -12,7 +12,6 @@
 #include "model/sewing_border.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
-#include "numerics/polyline_ops.h"
 
 namespace corvane {
 
@@ -25,7 +24,10 @@ bool buildCreasePatches(const std::vector<CreasePatch>& patches, const CreaseMes
     built.reso = plan.resos[i];
     std::vector<FoldStroke> folds = patches[i].folds;
     for (FoldStroke& fold : folds)
-      if (!resampleFoldStroke(fold, built.reso)) return false;
+      if (!resampleFoldStroke(fold, built.reso)) {
+        console().errf("%s: patch %zu: a fold is too long to resample\n", path.c_str(), i);
+        return false;
+      }
     built.outlines.push_back(patches[i].loops);
     built.folds.push_back(std::move(folds));
     built.sewingArcs.emplace_back();
