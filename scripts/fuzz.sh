@@ -22,6 +22,7 @@ target_table=(
   "design_steps|a script of design steps (--script)|design_steps|4096|30|3072"
   "save_target|a project name after two bytes that choose what stands at the target and at shape2d|save_target|252|30|2048"
   "point_set|a point-set file after one byte that chooses the reader (odd: x y z s)|numbers|16384|30|2048"
+  "fold_file|a FOLD file (ImportFOLD)|fold|16384|30|3072"
 )
 
 field() { local IFS='|'; read -r -a parts <<<"$1"; echo "${parts[$2]}"; }
@@ -86,6 +87,7 @@ case $target in
   base_grid) for f in examples/*/shape2d/*.base; do cp "$f" "$seeds/example_$(basename "$f")"; done ;;
   mesh_file | gridize_obj) obj_models | while read -r f; do cp "$f" "$seeds/assimp_$(basename "$f")"; done ;;
   design_steps) for f in examples/*/*.cvs; do cp "$f" "$seeds/example_$(basename "$f")"; done ;;
+  fold_file) for f in examples/*/*.fold; do cp "$f" "$seeds/example_$(basename "$f")"; done ;;
 esac
 
 log=$build/fuzz_$target.log

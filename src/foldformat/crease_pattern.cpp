@@ -42,10 +42,16 @@ class Pieces {
 struct BorderLoop {
   std::vector<int> vertices;
   Polyline points;
+  Vec2 low = Vec2::Zero(), high = Vec2::Zero();  // its bounding box
   int piece = -1;
   int depth = 0;   // loops of its piece around it
   int lowest = 0;  // lowest vertex index
 };
+
+// Whether q lies in the bounding box of `loop`: a cheap test before insideLoop and insideRegion.
+bool inLoopBox(const BorderLoop& loop, const Vec2& q) {
+  return q.x() >= loop.low.x() && q.x() <= loop.high.x() && q.y() >= loop.low.y() && q.y() <= loop.high.y();
+}
 
 Vec2 flat(const FoldDocument& pattern, int v) { return pattern.vertices[v].head<2>(); }
 
@@ -78,6 +84,11 @@ bool borderLoops(const FoldDocument& pattern, Pieces& pieces, std::vector<Border
       edge = two[0] == edge ? two[1] : two[0];
     }
     for (int u : loop.vertices) loop.points.push_back(flat(pattern, u));
+    loop.low = loop.high = loop.points[0];
+    for (const Vec2& p : loop.points) {
+      loop.low = loop.low.cwiseMin(p);
+      loop.high = loop.high.cwiseMax(p);
+    }
     loop.piece = pieces.of(loop.vertices[0]);
     loop.lowest = *std::min_element(loop.vertices.begin(), loop.vertices.end());
     const std::string name = "edges_assignment: the border loop through " + vertexWords(loop.vertices[0]);
@@ -89,18 +100,23 @@ bool borderLoops(const FoldDocument& pattern, Pieces& pieces, std::vector<Border
   return true;
 }
 
-// Nesting within each piece; loops of one piece must not meet.
+// Nesting within each piece; loops of one piece must not meet. Pieces are taken one by one, so
+// that a pattern of many pieces costs no more than its loops.
 bool nestLoops(std::vector<BorderLoop>& loops, std::string& problem) {
-  for (size_t i = 0; i < loops.size(); ++i)
-    for (size_t k = 0; k < loops.size(); ++k) {
-      if (i == k || loops[i].piece != loops[k].piece) continue;
-      if (k > i && polylinesMeet(loops[i].points, true, loops[k].points, true)) {
-        problem = "edges_assignment: the border loops through " + vertexWords(loops[i].vertices[0]) + " and " +
-                  vertexWords(loops[k].vertices[0]) + " meet";
-        return false;
+  std::map<int, std::vector<size_t>> loopsOfPiece;
+  for (size_t i = 0; i < loops.size(); ++i) loopsOfPiece[loops[i].piece].push_back(i);
+  for (const auto& [piece, members] : loopsOfPiece)
+    for (size_t i : members)
+      for (size_t k : members) {
+        if (i == k) continue;
+        if (k > i && polylinesMeet(loops[i].points, true, loops[k].points, true)) {
+          problem = "edges_assignment: the border loops through " + vertexWords(loops[i].vertices[0]) + " and " +
+                    vertexWords(loops[k].vertices[0]) + " meet";
+          return false;
+        }
+        if (inLoopBox(loops[k], loops[i].points[0]) && insideLoop(loops[k].points, loops[i].points[0]))
+          ++loops[i].depth;
       }
-      if (insideLoop(loops[k].points, loops[i].points[0])) ++loops[i].depth;
-    }
   return true;
 }
 
@@ -154,6 +170,7 @@ bool gatherPatches(const FoldDocument& pattern, Pieces& pieces, std::vector<Bord
   for (size_t lone : loneLoops) {
     for (size_t p = 0; p < patches.size(); ++p) {
       if (patches[p].piece == loops[lone].piece || dropped[p]) continue;
+      if (!inLoopBox(loops[patches[p].loops[0]], loops[lone].points[0])) continue;
       std::vector<Polyline> region;
       for (int l : patches[p].loops) region.push_back(loops[l].points);
       if (!insideRegion(region, loops[lone].points[0])) continue;

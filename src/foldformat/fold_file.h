@@ -13,9 +13,10 @@ class Workbench;
 // creasePatches; the first new patch is selected) and folds them: every mountain and valley chain
 // becomes a sharp fold (width 0) with the file's angle, or ±180° × "crease fold ratio" without
 // angles. Each patch is meshed at "mesh reso", held between a 150th and a 30th of the patch's size,
-// and finer where fold ends lie closer than 2.5 times that. All or nothing: on any fault prints why
-// ("PATH: edges_vertices[3]: index 17 out of range", ...) and returns false with the design as it
-// was.
+// and finer where fold ends lie closer than 2.5 times that (planCreaseMeshes: a pattern that would
+// take more than kMostImportTriangles is refused before any meshing). All or nothing: on any fault
+// prints why ("PATH: edges_vertices[3]: index 17 out of range", ...) and returns false with the
+// design as it was.
 bool importFoldFile(Workbench& workbench, const std::string& path);
 
 // Writes every patch of the scene into one FOLD file at `path` (through a staged file): the flat

@@ -1,7 +1,8 @@
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 
 #include "fold/deformation.h"
+#include "foldformat/crease_mesh_plan.h"
 #include "foldformat/crease_pattern.h"
 #include "foldformat/fold_document.h"
 #include "foldformat/fold_file.h"
@@ -11,38 +12,22 @@
 #include "model/sewing_border.h"
 #include "model/workbench.h"
 #include "numerics/console.h"
-#include "numerics/polyline_ops.h"
 
 namespace corvane {
 
 namespace {
 
-// A mesh finer than this fraction of a patch's size is refused rather than made.
-constexpr double kFinestResoInSize = 1.0 / 1000;
-
-// The resolution a crease patch is meshed at; false with `problem` when its folds end too close.
-bool creasePatchReso(const CreasePatch& patch, double meshReso, double& reso, std::string& problem) {
-  const double size = polylineExtent(patch.loops[0]);
-  const double nearest = nearestFoldEnds(patch);
-  reso = std::min(std::clamp(meshReso, size / 150, size / 30), nearest / 2.5);
-  if (reso >= size * kFinestResoInSize) return true;
-  problem =
-      "folds end " + std::to_string(nearest) + " apart, too close to mesh a patch " + std::to_string(size) + " across";
-  return false;
-}
-
 // Builds the patches in a scene of their own, meshed and folded.
-bool buildCreasePatches(const std::vector<CreasePatch>& patches, const SheetParams& params, const std::string& path,
-                        Scene& built) {
+bool buildCreasePatches(const std::vector<CreasePatch>& patches, const CreaseMeshPlan& plan, const SheetParams& params,
+                        const std::string& path, Scene& built) {
   for (size_t i = 0; i < patches.size(); ++i) {
-    std::string problem;
-    if (!creasePatchReso(patches[i], params.meshReso, built.reso, problem)) {
-      console().errf("%s: patch %zu: %s\n", path.c_str(), i, problem.c_str());
-      return false;
-    }
+    built.reso = plan.resos[i];
     std::vector<FoldStroke> folds = patches[i].folds;
     for (FoldStroke& fold : folds)
-      if (!resampleFoldStroke(fold, built.reso)) return false;
+      if (!resampleFoldStroke(fold, built.reso)) {
+        console().errf("%s: patch %zu: a fold is too long to resample\n", path.c_str(), i);
+        return false;
+      }
     built.outlines.push_back(patches[i].loops);
     built.folds.push_back(std::move(folds));
     built.sewingArcs.emplace_back();
@@ -75,8 +60,13 @@ bool importFoldFile(Workbench& workbench, const std::string& path) {
     console().errf("%s: %s\n", path.c_str(), problem.c_str());
     return false;
   }
+  CreaseMeshPlan plan;
+  if (!planCreaseMeshes(patches, workbench.sheetParams.meshReso, plan, problem)) {
+    console().errf("%s: %s\n", path.c_str(), problem.c_str());
+    return false;
+  }
   Scene built;
-  if (!buildCreasePatches(patches, workbench.sheetParams, path, built)) return false;
+  if (!buildCreasePatches(patches, plan, workbench.sheetParams, path, built)) return false;
 
   // Only a pattern built whole joins the design.
   Scene& scene = *workbench.scene;

@@ -14,10 +14,14 @@
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/cli_run.h"
 #include "commands/command_table.h"
+#include "foldformat/crease_mesh_plan.h"
+#include "foldformat/crease_pattern.h"
+#include "foldformat/fold_document.h"
 #include "mesh/sheet_mesh.h"
 #include "model/scene.h"
 #include "model/workbench.h"
@@ -241,6 +245,60 @@ std::string edited(const std::function<void(Json&)>& change) {
   return file.dump();
 }
 
+// The square with a second valley from border to border, `apart` right of the first: the two
+// folds' ends lie `apart` from each other, so the patch must be meshed finer than that.
+std::string withValleyBeside(double apart) {
+  return edited([apart](Json& f) {
+    f["vertices_coords"].push_back({1 + apart, 0});  // 10, splitting border edge 1-2
+    f["vertices_coords"].push_back({1 + apart, 4});  // 11, splitting border edge 3-4
+    f["edges_vertices"][1] = {1, 10};
+    f["edges_vertices"][3] = {3, 11};
+    for (const auto& [edge, letter, degrees] :
+         {std::tuple{Json{10, 2}, "B", 0}, {Json{11, 4}, "B", 0}, {Json{10, 11}, "V", 90}}) {
+      f["edges_vertices"].push_back(edge);
+      f["edges_assignment"].push_back(letter);
+      f["edges_foldAngle"].push_back(degrees);
+    }
+  });
+}
+
+// `count` unit squares side by side, each a patch of its own.
+std::string manySquares(int count) {
+  Json file;
+  file["vertices_coords"] = Json::array();
+  file["edges_vertices"] = Json::array();
+  file["edges_assignment"] = Json::array();
+  for (int i = 0; i < count; ++i) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+      file["vertices_coords"].push_back({2 * i + x, y});
+    for (int k = 0; k < 4; ++k) {
+      file["edges_vertices"].push_back({4 * i + k, 4 * i + (k + 1) % 4});
+      file["edges_assignment"].push_back("B");
+    }
+  }
+  return file.dump();
+}
+
+// A 4 x 4 square whose border is divided into `perSide` edges a side, with a valley across it.
+std::string finelyDividedSquare(int perSide) {
+  Json file;
+  file["vertices_coords"] = Json::array();
+  file["edges_vertices"] = Json::array();
+  file["edges_assignment"] = Json::array();
+  const Vec2 corners[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const int n = 4 * perSide;
+  for (int i = 0; i < n; ++i) {
+    const Vec2 a = corners[i / perSide], b = corners[(i / perSide + 1) % 4];
+    const Vec2 p = a + (b - a) * (double(i % perSide) / perSide);
+    file["vertices_coords"].push_back({p.x(), p.y()});
+    file["edges_vertices"].push_back({i, (i + 1) % n});
+    file["edges_assignment"].push_back("B");
+  }
+  file["edges_vertices"].push_back({perSide / 2, 3 * perSide - perSide / 2});  // (2, 0) to (2, 4)
+  file["edges_assignment"].push_back("V");
+  return file.dump();
+}
+
 std::string nested(int depth) {
   return "{\"vertices_coords\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
 }
@@ -362,6 +420,13 @@ const MalformedCase kMalformed[] = {
      },
      "edges_vertices: 200001 entries, more than 200000"},
     {"DeeplyNested", [] { return nested(100000); }, "vertices_coords[0]: not 2 or 3 numbers"},
+    // Meshing work: refused before any meshing starts, which would take minutes and gigabytes.
+    {"FoldEndsTooCloseToMesh", [] { return withValleyBeside(0.005); },
+     "patch 0: folds end 0.005 apart, too close to mesh a patch 5.65685 across"},
+    {"FoldEndsCloseEnoughToNeedTooManyTriangles", [] { return withValleyBeside(0.02); },
+     "the pattern would take about 690000 triangles to mesh, more than 300000"},
+    {"TooManyPatchesToMesh", [] { return manySquares(400); },
+     "the pattern would take about 550000 triangles to mesh, more than 300000"},
 };
 
 void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
@@ -517,6 +582,42 @@ TEST(FoldImport, TheMiuraOriFoldsEveryCreaseToItsFileAngle) {
     if (file["edges_assignment"][e] != "B") fileAngles.push_back(file["edges_foldAngle"][e]);
   ASSERT_EQ(fileAngles.size(), folds.size());
   for (size_t f = 0; f < folds.size(); ++f) EXPECT_NEAR(folds[f].angle * 180 / kPi, fileAngles[f], 1e-12);
+}
+
+// The work an import may take is judged from the plan before meshing: its estimate must not fall
+// short of the triangles the meshes get (or a file could mesh more than the plan allows), nor be so
+// far above that it refuses patterns well within the budget.
+TEST(FoldImport, ThePlannedTrianglesBoundTheMeshesTheImportMakes) {
+  struct PlanCase {
+    const char* name;
+    std::string text;
+  };
+  const PlanCase cases[] = {
+      {"square with a valley and a hole", squareWithValleyAndHole().dump()},
+      {"two valleys 0.4 apart", withValleyBeside(0.4)},
+      {"miura", readFile(sourceDir() / "examples/miura/miura.fold")},
+      {"a border of 1000 short edges", finelyDividedSquare(250)},
+  };
+  for (const PlanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FoldDocument document;
+    ASSERT_TRUE(parseFoldDocument(c.text, c.name, document));
+    std::vector<CreasePatch> patches;
+    std::string problem;
+    ASSERT_TRUE(creasePatches(document, 1, patches, problem)) << problem;
+    Workbench wb;
+    CreaseMeshPlan plan;
+    ASSERT_TRUE(planCreaseMeshes(patches, wb.sheetParams.meshReso, plan, problem)) << problem;
+    ScratchDir dir;
+    ASSERT_TRUE(importText(wb, dir, c.text));
+    size_t triangles = 0;
+    for (int p = 0; p < wb.scene->patchCount(); ++p) {
+      EXPECT_EQ(wb.scene->meshes[p]->reso, plan.resos[p]);
+      triangles += wb.scene->meshes[p]->n_faces();
+    }
+    EXPECT_GE(plan.triangles, triangles);
+    EXPECT_LE(plan.triangles, 2.0 * triangles);
+  }
 }
 
 TEST(FoldCli, TheExampleImportsFoldsAndExportsAFileTheReferencePackageTakes) {
