@@ -114,14 +114,20 @@ bool parseSeamArc(const std::string& word, std::vector<VertexRef>& vertices, int
   return true;
 }
 
+// How far from a given point the steps look for what it names on the selected patch: its mesh
+// resolution (the scene's when the mesh has none).
+double selectedPatchReach(const Scene& scene) {
+  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
+  return mesh.reso > 0 ? mesh.reso : scene.reso;
+}
+
 // The vertex a reference names in the selected patch: an index as given, a position the nearest
 // border vertex within the patch's mesh resolution. -1 with a message when none is that close.
 int resolveVertex(const Scene& scene, const VertexRef& ref) {
   if (!ref.byPosition) return ref.index;
   if (!hasSelectedPatch(scene)) return -1;
-  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
-  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
-  const int best = borderVertexNear(mesh, ref.at, reach);
+  const double reach = selectedPatchReach(scene);
+  const int best = borderVertexNear(*scene.meshes[scene.selectedPatch], ref.at, reach);
   if (best < 0)
     console().errf("no border vertex of patch %d within %g of (%g, %g)\n", scene.selectedPatch, reach, ref.at.x(),
                    ref.at.y());
@@ -191,8 +197,7 @@ bool editSketch(Workbench& workbench, const Vec2& from, const Vec2& to) {
 bool selectFoldsAt(Workbench& workbench, const Polyline& points) {
   Scene& scene = *workbench.scene;
   if (!requireSelectedPatch(scene)) return false;
-  const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
-  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
+  const double reach = selectedPatchReach(scene);
   SheetParams params = workbench.sheetParams;
   params.multiSelect = 0;
   std::vector<int> folds;
@@ -249,7 +254,7 @@ bool seedStreamlines(Scene& scene, const Polyline& points) {
   const CSheetMesh& mesh = *scene.meshes[scene.selectedPatch];
   SheetPatch* patch = scene.sheetPatches[scene.selectedPatch].get();
   if (!patch) return false;
-  const double reach = mesh.reso > 0 ? mesh.reso : scene.reso;
+  const double reach = selectedPatchReach(scene);
   for (const Vec2& point : points) {
     const int vertex = vertexNear(mesh, point, reach);
     if (vertex < 0) {

@@ -29,7 +29,8 @@ SketchHit pickSketchPoint(Scene& scene, const Vec2& window, const SketchView& vi
 bool dragSketchPoint(Scene& scene, const Vec2& window, const SketchView& view);
 
 // Rebuilds the selected patch from its edited sketch (buildPatchSheet), hands it its fold
-// parameters, refreshes the sewing border and runs the sew optimisation, then ends the edit. Folds
+// parameters, refreshes the sewing border and, when it has seams, runs the sew optimisation (the
+// sewing arcs of a patch without seams stay), then ends the edit. Folds
 // the edit leaves partly outside the patch are cut at the outline as drawing cuts them (a closed one
 // reaching out is dropped), each said on the console. The caller refolds every patch afterwards.
 // Returns false without a pick or a selected patch; an edit whose outline would cross itself, meet

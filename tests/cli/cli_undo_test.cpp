@@ -73,7 +73,7 @@ TEST(CliUndo, EveryKindOfEditComesBackByteForByte) {
       {"resetResolution", {kUndoSquare, kUndoFold}, {"--set", "mesh reso=0.3", "resetResolution"}},
       {"updateAnistropy", {kUndoSquare, kUndoFold}, {"--set", "pattern aniso=2", "updateAnistropy"}, false},
       {"edit outline", {kUndoSquare, kUndoFold}, {"--edit-sketch=4,4:4.5,4.5"}},
-      {"edit sketch", {kUndoSquare, kUndoFold}, {"--edit-sketch=2,1.2:2.5,1.2"}},
+      {"edit fold", {kUndoSquare, kUndoFold}, {"--edit-sketch=2,1.2:2.5,1.2"}},
       {"pick fold parameters", {kUndoSquare, kUndoFold, "--fold=-60 0.2 0,1 4,1"}, {"--pick-fold=1,1"}, false},
       {"change folds", {kUndoSquare, kUndoFold, "--fold=-60 0.2 0,1 4,1"}, {"--brush-folds=1,1"}},
   };

@@ -79,6 +79,17 @@ TEST(DesignEditSteps, EditSketchDragsACornerAndAFoldAndRebuildsThePatch) {
   EXPECT_EQ(s.scene().editKind, -1) << "the edit ends with its commit";
 }
 
+// A sewn patch without seams (a project read back keeps its arcs, not its seams) stays sewn.
+TEST(DesignEditSteps, EditSketchKeepsTheSewingArcs) {
+  Steps s;
+  ASSERT_TRUE(s.run("patch", "0,0 4,0 4,3 0,3"));
+  ASSERT_TRUE(s.run("sew", "@0,1.5 @4,1.5"));
+  const std::vector<Polyline> arcs = s.scene().sewingArcs[0];
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_TRUE(s.run("edit-sketch", "2,3:2,3.4")) << s.console.err();
+  EXPECT_EQ(s.scene().sewingArcs[0], arcs);
+}
+
 TEST(DesignEditSteps, EditSketchFailsWithTheReasonAndLeavesThePatch) {
   Steps s;
   EXPECT_FALSE(s.run("edit-sketch", "0,0:1,1"));
