@@ -92,6 +92,7 @@ void buildFoldProfile(SheetPatch& patch) {
   FoldProfile& profile = patch.foldProfile;
   profile = FoldProfile();
   patch.foldTransformInputs.profileAngles.clear();
+  patch.foldTransformInputs.profileQuadratures.clear();
   if (!patch.mesh) return;
   const CSheetMesh& mesh = *patch.mesh;
   const int vertices = static_cast<int>(mesh.n_vertices());

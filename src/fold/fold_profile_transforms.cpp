@@ -22,16 +22,6 @@ constexpr int kMaxPieces = 512;
 constexpr double kNodes[4] = {0.0694318442029737, 0.3300094782075719, 0.6699905217924281, 0.9305681557970263};
 constexpr double kWeights[4] = {0.1739274225687269, 0.3260725774312731, 0.3260725774312731, 0.1739274225687269};
 
-// One fold's turning along an edge from a to b.
-struct EdgeFold {
-  int fold = -1;
-  Vec3 axis = Vec3::Zero();  // in the base frame of a
-  double weight = 0;         // the fold's angle times its fade past an end
-  double sigma = 0;
-  double acrossA = 0, acrossB = 0;  // signed distances, both along the axis's left normal
-  double startA = 0, startB = 0;    // the shares the two ends hold
-};
-
 // The share at a vertex as seen from an edge leaving it: at a crossing vertex a sharp fold's share is
 // the side the edge leaves into (1/2 when it runs along the line), as for the vertex's piece that owns it.
 double startShare(double across, double acrossOther, double sigma, bool crossing) {
@@ -46,8 +36,9 @@ double shareAlong(const EdgeFold& f, double lambda) {
 
 bool isCrossing(const CSheetMesh& mesh, int v) { return mesh.vertexFoldId(mesh.vertex_handle(v)) == -2; }
 
-// The folds that reach both ends of the edge a-b, each with a non-zero angle.
-void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& out) {
+// The folds that reach both ends of the edge a-b, each with a non-zero angle unless `keepStill`
+// (a drag keeps them: their angle may change).
+void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& out, bool keepStill = false) {
   out.clear();
   const FoldProfile& profile = patch.foldProfile;
   const CSheetMesh& mesh = *patch.mesh;
@@ -66,7 +57,7 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
     }
     ++i, ++j;
     const double angle = profileFoldAngle(patch, ca.fold);
-    if (angle == 0) continue;
+    if (angle == 0 && !keepStill) continue;
     const double sigma = profile.sigma[ca.fold];
     EdgeFold f;
     f.fold = ca.fold;
@@ -83,7 +74,8 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
     if (axis.isZero()) continue;
     f.axis = Vec3(axis.x(), axis.y(), 0);
     // Kept when it fades to nothing past an end: the sides it leaves still tell a crossing's sectors apart.
-    f.weight = angle * foldEndFade((ca.past + cb.past) / 2, sigma);
+    f.fade = foldEndFade((ca.past + cb.past) / 2, sigma);
+    f.weight = angle * f.fade;
     f.startA = startShare(f.acrossA, f.acrossB, sigma, isCrossing(mesh, a));
     f.startB = startShare(f.acrossB, f.acrossA, sigma, isCrossing(mesh, b));
     out.push_back(f);
@@ -134,12 +126,22 @@ Mat3 rotationOf(const Vec3& omega) {
   return Eigen::AngleAxisd(angle, omega / angle).toRotationMatrix();
 }
 
-// Where the turning along the edge changes fast enough to need its own quadrature pieces.
-void pieceBreaks(const std::vector<EdgeFold>& folds, std::vector<double>& breaks) {
+// Pieces of at most one σ across, fewer radians of turning for large angles.
+int piecesFor(double span, double weight) {
+  return std::clamp(static_cast<int>(std::ceil(span * std::max(1.0, std::abs(weight)))), 1, kMaxPieces);
+}
+
+// Where the turning along the edge changes fast enough to need its own quadrature pieces. Records
+// the pieces laid for every fold (none for one that does not turn or changes nothing along the
+// edge) and every soft fold's span.
+void pieceBreaks(std::vector<EdgeFold>& folds, std::vector<double>& breaks) {
   breaks.assign({0.0, 1.0});
-  for (const EdgeFold& f : folds) {
+  for (EdgeFold& f : folds) {
+    f.span = 0;
+    f.pieces = 0;
     const double change = f.acrossB - f.acrossA;
     if (std::abs(change) <= kOnFoldLine || f.weight == 0) continue;
+    f.pieces = 1;
     if (f.sigma <= 0) {
       const double zero = f.acrossA / (f.acrossA - f.acrossB);
       if (zero > 0 && zero < 1) breaks.push_back(zero);
@@ -151,9 +153,8 @@ void pieceBreaks(const std::vector<EdgeFold>& folds, std::vector<double>& breaks
     low = std::max(low, 0.0);
     high = std::min(high, 1.0);
     if (!(low < high)) continue;
-    // Pieces of at most one σ across, fewer radians of turning for large angles.
-    const double span = std::abs(change) * (high - low) / f.sigma;
-    const int pieces = std::clamp(static_cast<int>(std::ceil(span * std::max(1.0, std::abs(f.weight)))), 1, kMaxPieces);
+    f.span = std::abs(change) * (high - low) / f.sigma;
+    const int pieces = f.pieces = piecesFor(f.span, f.weight);
     for (int k = 0; k <= pieces; ++k) breaks.push_back(low + (high - low) * k / pieces);
   }
   std::sort(breaks.begin(), breaks.end());
@@ -171,11 +172,6 @@ void storeRotation(const Mat3& M, std::array<double, 9>& out) {
   for (int k = 0; k < 3; ++k)
     for (int m = 0; m < 3; ++m) out[3 * k + m] = M(m, k);
 }
-
-struct EdgeScratch {
-  std::vector<EdgeFold> folds;
-  std::vector<double> breaks;
-};
 
 // Whether a fold reaching both ends of the edge a-b turns by another angle than `builtAngles` holds.
 bool edgeAngleChanged(const SheetPatch& patch, int a, int b, const std::vector<double>& builtAngles) {
@@ -203,75 +199,114 @@ Vec3 turnedSum(const Vec3& k, const Vec3& v, double C, double S, double W) {
   return C * Vec3(v - along * k) + S * k.cross(v) + W * along * k;
 }
 
+// The base frames and rest vector of the edge a-b, its folds and, where one of them turns it, its
+// quadrature nodes with every fold's share.
+void layQuadrature(const SheetPatch& patch, int a, int b, EdgeQuadrature& q, bool keepStill) {
+  const CSheetMesh& mesh = *patch.mesh;
+  const Mat3 Fa = frameMatrix(patch.vertexFrames[a]);
+  const Mat3 Fb = frameMatrix(patch.vertexFrames[b]);
+  const Vec3 rest = mesh.basePos(mesh.vertex_handle(b)) - mesh.basePos(mesh.vertex_handle(a));
+  q.restA = Fa.transpose() * rest;
+  q.restB = -(Fb.transpose() * rest);
+  q.baseAB = Fa.transpose() * Fb;
+  foldsOfEdge(patch, a, b, q.folds, keepStill);
+  q.weights.clear();
+  q.shares.clear();
+  q.laid = std::any_of(q.folds.begin(), q.folds.end(), [](const EdgeFold& f) { return f.weight != 0; });
+  if (!q.laid) return;
+  std::vector<double> breaks;
+  pieceBreaks(q.folds, breaks);
+  for (size_t p = 0; p + 1 < breaks.size(); ++p) {
+    const double low = breaks[p], length = breaks[p + 1] - low;
+    for (int n = 0; n < 4; ++n) {
+      const double lambda = low + length * kNodes[n];
+      q.weights.push_back(length * kWeights[n]);
+      for (const EdgeFold& f : q.folds) q.shares.push_back(shareAlong(f, lambda));
+    }
+  }
+}
+
+// The pieces pieceBreaks lays for a fold at its present weight; -1 where it cannot tell (the fold
+// was laid while it turned nothing, so its span was not measured).
+int piecesAsLaidNow(const EdgeFold& f) {
+  if (std::abs(f.acrossB - f.acrossA) <= kOnFoldLine || f.weight == 0) return 0;
+  if (f.pieces == 0) return -1;
+  return f.span > 0 ? piecesFor(f.span, f.weight) : 1;
+}
+
+// Whether the nodes laid for the folds' weights then are the ones their weights now ask for.
+bool quadratureServes(const EdgeQuadrature& q) {
+  bool turns = false;
+  for (const EdgeFold& f : q.folds) {
+    turns = turns || f.weight != 0;
+    if (piecesAsLaidNow(f) != f.pieces) return false;
+  }
+  return q.laid || !turns;
+}
+
 // The edge vectors of an edge that one fold alone turns: every turning is about its axis, so the
 // rotations along the edge add up as angles, and b's differ from a's by the constant step between
 // the two ends' shares.
-void carryAlongOneFold(const EdgeFold& f, const std::vector<double>& breaks, const Vec3& restA, const Vec3& restB,
-                       Vec3& sumA, Vec3& sumB) {
+void carryAlongOneFold(const EdgeQuadrature& q, size_t k, const Vec3& restA, const Vec3& restB, Vec3& sumA,
+                       Vec3& sumB) {
+  const EdgeFold& f = q.folds[k];
+  const size_t count = q.folds.size();
   double C = 0, S = 0, W = 0;
-  for (size_t p = 0; p + 1 < breaks.size(); ++p) {
-    const double low = breaks[p], length = breaks[p + 1] - low;
-    for (int q = 0; q < 4; ++q) {
-      const double c = length * kWeights[q];
-      const double phi = f.weight * (shareAlong(f, low + length * kNodes[q]) - f.startA);
-      C += c * std::cos(phi);
-      S += c * std::sin(phi);
-      W += c;
-    }
+  for (size_t n = 0; n < q.weights.size(); ++n) {
+    const double c = q.weights[n];
+    const double phi = f.weight * (q.shares[n * count + k] - f.startA);
+    C += c * std::cos(phi);
+    S += c * std::sin(phi);
+    W += c;
   }
   const double step = f.weight * (f.startB - f.startA), cosStep = std::cos(step), sinStep = std::sin(step);
   sumA = turnedSum(f.axis, restA, C, S, W);
   sumB = turnedSum(f.axis, restB, C * cosStep + S * sinStep, S * cosStep - C * sinStep, W);
 }
 
-void buildEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, EdgeScratch& scratch) {
+// Relative rotations and edge vectors of both halfedges of e from its folds at their present weights.
+void turnEdge(SheetPatch& patch, OpenMesh::EdgeHandle e, const EdgeQuadrature& q) {
   const CSheetMesh& mesh = *patch.mesh;
   const auto h = mesh.halfedge_handle(e, 0);
   const auto o = mesh.halfedge_handle(e, 1);
-  const int a = mesh.from_vertex_handle(h).idx();
-  const int b = mesh.to_vertex_handle(h).idx();
-  const Mat3 Fa = frameMatrix(patch.vertexFrames[a]);
-  const Mat3 Fb = frameMatrix(patch.vertexFrames[b]);
-  const Vec3 rest = mesh.basePos(mesh.vertex_handle(b)) - mesh.basePos(mesh.vertex_handle(a));
-  const Vec3 restA = Fa.transpose() * rest;
-  const Vec3 restB = -(Fb.transpose() * rest);
-  const Mat3 baseAB = Fa.transpose() * Fb;
-
-  foldsOfEdge(patch, a, b, scratch.folds);
-  const std::vector<EdgeFold>& folds = scratch.folds;
+  const Vec3& restA = q.restA;
+  const Vec3& restB = q.restB;
+  const Mat3& baseAB = q.baseAB;
+  const std::vector<EdgeFold>& folds = q.folds;
   const EdgeSteps steps = edgeSteps(folds);
   const Mat3 E = rotationOf(steps.atA) * rotationOf(steps.between) * rotationOf(steps.atB);
   storeRotation(E * baseAB, patch.relativeRotations[h.idx()]);
   storeRotation(E.transpose() * baseAB.transpose(), patch.relativeRotations[o.idx()]);
-  const bool turns = std::any_of(folds.begin(), folds.end(), [](const EdgeFold& f) { return f.weight != 0; });
-  if (!turns) {
+  // A drag keeps folds whose angle is zero: they turn nothing, as a build leaves them out.
+  size_t turning = 0, first = 0;
+  for (size_t k = folds.size(); k-- > 0;)
+    if (folds[k].weight != 0) ++turning, first = k;
+  if (turning == 0) {
     patch.localEdgeVectors[h.idx()] = restA;
     patch.localEdgeVectors[o.idx()] = restB;
     return;
   }
-  pieceBreaks(folds, scratch.breaks);
   Vec3 sumA = Vec3::Zero(), sumB = Vec3::Zero();
-  if (folds.size() == 1) {
-    carryAlongOneFold(folds[0], scratch.breaks, restA, restB, sumA, sumB);
+  if (turning == 1) {
+    carryAlongOneFold(q, first, restA, restB, sumA, sumB);
     patch.localEdgeVectors[h.idx()] = sumA;
     patch.localEdgeVectors[o.idx()] = sumB;
     return;
   }
-  for (size_t p = 0; p + 1 < scratch.breaks.size(); ++p) {
-    const double low = scratch.breaks[p], length = scratch.breaks[p + 1] - low;
-    for (int q = 0; q < 4; ++q) {
-      const double lambda = low + length * kNodes[q];
-      Vec3 fromA = Vec3::Zero(), fromB = Vec3::Zero();
-      for (const EdgeFold& f : folds) {
-        const double share = shareAlong(f, lambda);
-        fromA += f.weight * (share - f.startA) * f.axis;
-        fromB += f.weight * (share - f.startB) * f.axis;
-      }
-      // Inside the edge the sharp steps at a are taken and those at b are not.
-      sumA += length * kWeights[q] * turnedBy(steps.atA, turnedBy(Vec3(fromA - steps.atA), restA));
-      // b's own frame sees the axes as a's does: the turning is about the fold directions alone.
-      sumB += length * kWeights[q] * turnedBy(Vec3(-steps.atB), turnedBy(Vec3(fromB + steps.atB), restB));
+  const size_t count = folds.size();
+  for (size_t n = 0; n < q.weights.size(); ++n) {
+    const double* shares = q.shares.data() + n * count;
+    Vec3 fromA = Vec3::Zero(), fromB = Vec3::Zero();
+    for (size_t k = 0; k < count; ++k) {
+      const EdgeFold& f = folds[k];
+      if (f.weight == 0) continue;
+      fromA += f.weight * (shares[k] - f.startA) * f.axis;
+      fromB += f.weight * (shares[k] - f.startB) * f.axis;
     }
+    // Inside the edge the sharp steps at a are taken and those at b are not.
+    sumA += q.weights[n] * turnedBy(steps.atA, turnedBy(Vec3(fromA - steps.atA), restA));
+    // b's own frame sees the axes as a's does: the turning is about the fold directions alone.
+    sumB += q.weights[n] * turnedBy(Vec3(-steps.atB), turnedBy(Vec3(fromB + steps.atB), restB));
   }
   patch.localEdgeVectors[h.idx()] = sumA;
   patch.localEdgeVectors[o.idx()] = sumB;
@@ -295,12 +330,40 @@ void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   patch.relativeRotations.resize(mesh.n_halfedges());
   patch.localEdgeVectors.resize(mesh.n_halfedges());
   const int edges = static_cast<int>(mesh.n_edges());
-  EdgeScratch scratch;
-  for (int e = 0; e < edges; ++e) {
-    const auto edge = mesh.edge_handle(e);
-    const auto h = mesh.halfedge_handle(edge, 0);
-    if (everything || edgeAngleChanged(patch, mesh.from_vertex_handle(h).idx(), mesh.to_vertex_handle(h).idx(), built))
-      buildEdge(patch, edge, scratch);
+  // A drag keeps the quadrature of every edge it turns: its next position needs only the new angles.
+  EdgeQuadratureCache& cache = patch.foldTransformInputs.profileQuadratures;
+  if (everything) {
+    cache.clear();
+    EdgeQuadrature q;
+    for (int e = 0; e < edges; ++e) {
+      const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
+      layQuadrature(patch, mesh.from_vertex_handle(h).idx(), mesh.to_vertex_handle(h).idx(), q, false);
+      turnEdge(patch, mesh.edge_handle(e), q);
+    }
+  } else {
+    cache.edges.resize(edges);
+    cache.kept.resize(edges, 0);
+    for (int e = 0; e < edges; ++e) {
+      const auto edge = mesh.edge_handle(e);
+      const auto h = mesh.halfedge_handle(edge, 0);
+      const int a = mesh.from_vertex_handle(h).idx(), b = mesh.to_vertex_handle(h).idx();
+      EdgeQuadrature& q = cache.edges[e];
+      if (cache.kept[e]) {
+        bool changed = false;
+        for (EdgeFold& f : q.folds) {
+          const double weight = profileFoldAngle(patch, f.fold) * f.fade;
+          changed = changed || weight != f.weight;
+          f.weight = weight;
+        }
+        if (!changed) continue;
+        if (!quadratureServes(q)) layQuadrature(patch, a, b, q, true);
+      } else {
+        if (!edgeAngleChanged(patch, a, b, built)) continue;
+        layQuadrature(patch, a, b, q, true);
+        cache.kept[e] = 1;
+      }
+      turnEdge(patch, edge, q);
+    }
   }
   const int folds = static_cast<int>(patch.foldProfile.sigma.size());
   built.assign(folds, 0.0);

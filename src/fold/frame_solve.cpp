@@ -21,6 +21,10 @@ namespace {
 constexpr double kDragTolerance = 1e-4;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
+// The solutions before the last that a drag extrapolates from. Two (a parabola through three) save
+// half an iteration per position at 10k vertices, but at 100k the iterations then stop while the
+// single-precision error estimate still misses 1.7e-3 of the side in the smoothest modes.
+constexpr size_t kDragEarlierSolutions = 1;
 
 double edgeWeight(const SheetPatch& patch, OpenMesh::HalfedgeHandle h) {
   return patch.mesh->edgeFoldId(patch.mesh->edge_handle(h)) == -1 ? 1.0 : patch.featureWeight;
@@ -100,7 +104,11 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   // The structure (and with it the symbolic analysis) is kept as long as the equations keep their
   // columns, which a rebuilt layout usually does; only the values are refilled.
   const bool newStructure = patch.frameSystem.setStructure(freeCount, equations.rows());
-  patch.frameSystem.fill(equations.rows());
+  // A drag changes the rows of the edges its folds reach; the release sums every row afresh.
+  if (accuracy == RefoldAccuracy::Drag && !newStructure)
+    patch.frameSystem.update(equations.rows());
+  else
+    patch.frameSystem.fill(equations.rows());
   const NormalMatrixBuilder& system = patch.frameSystem;
   PhasedCholeskySolver& solver = patch.frameSolver;
   Eigen::MatrixXd& solution = patch.frameSolution;
@@ -109,7 +117,8 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   bool ok = false;
   if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && last.rows() == freeCount) {
     std::vector<const Eigen::MatrixXd*> earlier = {&last};
-    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(&patch.earlierFrameSolution);
+    for (const Eigen::MatrixXd& e : patch.earlierFrameSolutions)
+      if (e.rows() == freeCount) earlier.push_back(&e);
     Eigen::MatrixXd product;
     solution = solver.bestStart(earlier, system.rhs(), &product);
     const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations, &product);
@@ -119,7 +128,12 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
     ok = (kept || (solver.init(system.rowStarts(), system.columnIndices(), system.values()) && solver.analyse())) &&
          solver.factor() && solver.solve(system.rhs(), solution);
   patch.frameFactorised = ok;
-  patch.earlierFrameSolution = ok ? std::move(last) : Eigen::MatrixXd();
+  if (ok) {
+    patch.earlierFrameSolutions.insert(patch.earlierFrameSolutions.begin(), std::move(last));
+    if (patch.earlierFrameSolutions.size() > kDragEarlierSolutions) patch.earlierFrameSolutions.resize(kDragEarlierSolutions);
+  } else {
+    patch.earlierFrameSolutions.clear();
+  }
   if (!ok) {
     solution.resize(0, 0);
     console().err("frame solve failed: the frame matrix could not be factorised\n");

@@ -38,6 +38,8 @@ bool NormalMatrixBuilder::setStructure(int unknowns, const LeastSquaresRows& row
   }
 
   slots_.assign(pairStarts[rowCount], -1);
+  filledCoefficients_.clear();
+  filledConstants_.clear();
   rowStarts_.assign(1, 0);
   columns_.clear();
   std::vector<int> mark(unknowns, -1), position(unknowns, -1), rowColumns;
@@ -70,7 +72,48 @@ bool NormalMatrixBuilder::setStructure(int unknowns, const LeastSquaresRows& row
     }
   }
   values_.assign(columns_.size(), 0.0);
+  pairStarts_ = std::move(pairStarts);
   return true;
+}
+
+namespace {
+
+// Adds sign times the products of row r (k entries from `first`) into values and rhs.
+void addRowProducts(const LeastSquaresRows& rows, const double* c, const double* constant, int first, int k,
+                    const int* slot, double sign, std::vector<double>& values, Eigen::MatrixXd& rhs) {
+  for (int a = 0; a < k; ++a) {
+    const double ca = sign * c[a];
+    for (int b = a; b < k; ++b) values[*slot++] += ca * c[b];
+  }
+  if (std::all_of(constant, constant + rows.constantCount, [](double v) { return v == 0; })) return;
+  for (int a = 0; a < k; ++a)
+    for (int m = 0; m < rows.constantCount; ++m) rhs(rows.columns[first + a], m) -= sign * c[a] * constant[m];
+}
+
+}  // namespace
+
+void NormalMatrixBuilder::update(const LeastSquaresRows& rows) {
+  const size_t constantCount = rows.constants.size();
+  if (filledCoefficients_.size() != rows.coefficients.size() || filledConstants_.size() != constantCount ||
+      rhs_.cols() != rows.constantCount) {
+    fill(rows);
+    return;
+  }
+  const int constants = rows.constantCount;
+  const int rowCount = rows.rowCount();
+  for (int r = 0; r < rowCount; ++r) {
+    const int first = rows.rowStarts[r], k = rows.rowStarts[r + 1] - first;
+    const double* c = rows.coefficients.data() + first;
+    double* old = filledCoefficients_.data() + first;
+    const double* constant = rows.constants.data() + static_cast<size_t>(r) * constants;
+    double* oldConstant = filledConstants_.data() + static_cast<size_t>(r) * constants;
+    if (std::equal(c, c + k, old) && std::equal(constant, constant + constants, oldConstant)) continue;
+    const int* slot = slots_.data() + pairStarts_[r];
+    addRowProducts(rows, old, oldConstant, first, k, slot, -1.0, values_, rhs_);
+    addRowProducts(rows, c, constant, first, k, slot, 1.0, values_, rhs_);
+    std::copy(c, c + k, old);
+    std::copy(constant, constant + constants, oldConstant);
+  }
 }
 
 void NormalMatrixBuilder::fill(const LeastSquaresRows& rows) {
@@ -88,6 +131,8 @@ void NormalMatrixBuilder::fill(const LeastSquaresRows& rows) {
     for (int a = 0; a < k; ++a)
       for (int m = 0; m < constants; ++m) rhs_(rows.columns[first + a], m) -= c[a] * constant[m];
   }
+  filledCoefficients_ = rows.coefficients;
+  filledConstants_ = rows.constants;
 }
 
 }  // namespace corvane

@@ -36,6 +36,10 @@ class NormalMatrixBuilder {
   // Sums the products of `rows` (with the structure last given) into the values and the
   // right-hand sides.
   void fill(const LeastSquaresRows& rows);
+  // The same where only some rows changed since the last fill or update: their old products are
+  // taken out and their new ones summed in, the other rows cost a comparison. The values then differ
+  // from a fill's by rounding; without a fill before (or with another structure) it fills.
+  void update(const LeastSquaresRows& rows);
 
   int size() const { return unknowns_; }
   // The upper triangle of A^T A by rows, diagonal first in every row, columns increasing.
@@ -49,6 +53,8 @@ class NormalMatrixBuilder {
   int unknowns_ = -1;
   std::vector<int> structureStarts_, structureColumns_;  // the rows' structure, to recognise it
   std::vector<int> slots_;                               // per entry pair of every row
+  std::vector<int> pairStarts_;                          // per row: its first slot
+  std::vector<double> filledCoefficients_, filledConstants_;  // the rows the values hold; empty: none
   std::vector<int> rowStarts_, columns_;
   std::vector<double> values_;
   Eigen::MatrixXd rhs_;

@@ -74,5 +74,46 @@ TEST(NormalMatrixBuilder, FormsTheNormalEquationsAndRefillsTheSameStructure) {
   expectMatches(builder, third);
 }
 
+// An update takes out what the changed rows summed and sums their new values, leaving the rows that
+// stayed: after every kind of change it holds the normal equations a fill of the same rows forms.
+TEST(NormalMatrixBuilder, AnUpdateOfSomeRowsMatchesAFill) {
+  struct Change {
+    const char* name;
+    int row;               // the row whose coefficients change, or -1
+    int constantRow;       // the row whose constants change, or -1
+  };
+  const Change changes[] = {{"nothing", -1, -1}, {"one row", 2, -1}, {"a constant", -1, 4},
+                            {"a row and a constant", 0, 6}, {"a row with a zero constant", 5, -1}};
+  NormalMatrixBuilder builder;
+  LeastSquaresRows rows = sampleRows(1);
+  rows.constants[10] = rows.constants[11] = 0;  // row 5 asks for zero
+  ASSERT_TRUE(builder.setStructure(6, rows));
+  builder.fill(rows);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    if (change.row >= 0)
+      for (int e = rows.rowStarts[change.row]; e < rows.rowStarts[change.row + 1]; ++e) rows.coefficients[e] *= -1.7;
+    if (change.constantRow >= 0) rows.constants[change.constantRow * 2 + 1] += 3;
+    EXPECT_FALSE(builder.setStructure(6, rows));
+    builder.update(rows);
+    expectMatches(builder, rows);
+  }
+}
+
+// Without a fill before, or after a new structure, an update fills.
+TEST(NormalMatrixBuilder, AnUpdateWithoutAFillBeforeFills) {
+  NormalMatrixBuilder builder;
+  const LeastSquaresRows rows = sampleRows(2);
+  ASSERT_TRUE(builder.setStructure(6, rows));
+  builder.update(rows);
+  expectMatches(builder, rows);
+
+  LeastSquaresRows moved = rows;
+  moved.columns[1] = 4;
+  ASSERT_TRUE(builder.setStructure(6, moved));
+  builder.update(moved);
+  expectMatches(builder, moved);
+}
+
 }  // namespace
 }  // namespace corvane

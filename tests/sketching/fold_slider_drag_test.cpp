@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "fold/fold_transforms.h"
 #include "fold/sheet_patch.h"
 #include "meshing/fold_refresh.h"
 #include "model/workbench.h"
@@ -118,40 +117,48 @@ TEST(FoldSliderDrag, ADragOfCrossingSoftFoldsShowsTheFreshFold) {
 }
 
 // A drag position rebuilds only the fold transforms its angle change touches: what it leaves, and
-// what it builds again, are the numbers of a full rebuild at that angle. One fold of the four is
-// dragged, then all four, with and without "true fold angle".
+// what it builds again, are the numbers of a full rebuild at that angle. The drag goes on over
+// several positions while the same design is released at each (a full rebuild), with and without
+// "true fold angle": one fold of the four, then all four, then the one fold through a zero angle
+// (a fold that turned nothing turns again) and past a radian, and all four further (the profile's
+// quadrature along an edge needs other pieces there).
 TEST(FoldSliderDrag, ADragRebuildsWhatTheAngleTouchesAsAFullRebuildWould) {
   ConsoleCapture quiet;
   for (bool trueFoldAngle : {false, true}) {
     SCOPED_TRACE(trueFoldAngle);
-    CrossedSquare design(40, 0.3, trueFoldAngle);
-    ASSERT_TRUE(design.built);
-    FoldSliderDrag drag = design.slider(FoldSlider::Angle);
-    ASSERT_TRUE(drag.release(40));
-    SheetPatch& patch = *design.scene().sheetPatches[0];
-    for (bool oneFold : {true, false}) {
-      if (oneFold) {
-        design.scene().selectedFolds.clear();  // the fold at x = 1.3 alone
-        ASSERT_TRUE(selectFoldsInRect(design.scene(), toPixels(Vec2(1.28, -1)), toPixels(Vec2(1.32, 5)),
-                                      design.wb.sheetParams, design.view));
-        ASSERT_EQ(design.scene().selectedFolds.size(), 1u);
-      } else {
-        ASSERT_TRUE(design.selectAll());
+    CrossedSquare dragged(40, 0.3, trueFoldAngle), released(40, 0.3, trueFoldAngle);
+    ASSERT_TRUE(dragged.built && released.built);
+    FoldSliderDrag drag = dragged.slider(FoldSlider::Angle);
+    FoldSliderDrag exact = released.slider(FoldSlider::Angle);
+    ASSERT_TRUE(drag.release(40) && exact.release(40));
+    const SheetPatch& patch = *dragged.scene().sheetPatches[0];
+    const SheetPatch& rebuilt = *released.scene().sheetPatches[0];
+    const std::pair<bool, double> moves[] = {{true, 52}, {false, 47}, {true, 0}, {true, 120}, {false, 150}};
+    for (const auto& [oneFold, degrees] : moves) {
+      SCOPED_TRACE(degrees);
+      for (CrossedSquare* design : {&dragged, &released}) {
+        if (oneFold) {
+          design->scene().selectedFolds.clear();  // the fold at x = 1.3 alone
+          ASSERT_TRUE(selectFoldsInRect(design->scene(), toPixels(Vec2(1.28, -1)), toPixels(Vec2(1.32, 5)),
+                                        design->wb.sheetParams, design->view));
+          ASSERT_EQ(design->scene().selectedFolds.size(), 1u);
+        } else {
+          ASSERT_TRUE(design->selectAll());
+        }
       }
-      ASSERT_TRUE(drag.move(oneFold ? 52 : 47));
-      const std::vector<FoldTarget> targets = patch.foldTargets;
-      const std::vector<Vec3> edges = patch.localEdgeVectors;
-      const std::vector<std::array<double, 9>> rotations = patch.relativeRotations;
-      rebuildFoldTransforms(patch);
-      ASSERT_EQ(patch.foldTargets.size(), targets.size());
+      ASSERT_TRUE(drag.move(degrees));
+      ASSERT_TRUE(exact.release(degrees));
+      ASSERT_EQ(patch.foldTargets.size(), rebuilt.foldTargets.size());
+      ASSERT_EQ(patch.localEdgeVectors.size(), rebuilt.localEdgeVectors.size());
       double worst = 0;
       int turned = 0;
-      for (size_t h = 0; h < targets.size(); ++h) {
+      for (size_t h = 0; h < patch.foldTargets.size(); ++h) {
         for (int slot = 0; slot < 4; ++slot)
-          worst = std::max(worst, (patch.foldTargets[h].points[slot] - targets[h].points[slot]).norm());
-        worst = std::max(worst, (patch.localEdgeVectors[h] - edges[h]).norm());
-        for (int k = 0; k < 9; ++k) worst = std::max(worst, std::abs(patch.relativeRotations[h][k] - rotations[h][k]));
-        if (std::abs(rotations[h][0] - 1) > 1e-3) ++turned;
+          worst = std::max(worst, (patch.foldTargets[h].points[slot] - rebuilt.foldTargets[h].points[slot]).norm());
+        worst = std::max(worst, (patch.localEdgeVectors[h] - rebuilt.localEdgeVectors[h]).norm());
+        for (int k = 0; k < 9; ++k)
+          worst = std::max(worst, std::abs(patch.relativeRotations[h][k] - rebuilt.relativeRotations[h][k]));
+        if (std::abs(rebuilt.relativeRotations[h][0] - 1) > 1e-3) ++turned;
       }
       EXPECT_LT(worst, 1e-12) << (oneFold ? "one fold" : "four folds");
       EXPECT_GT(turned, 20) << "the folds turn too few edges to show anything";
