@@ -22,10 +22,11 @@ constexpr double kDragTolerance = 1e-4;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
 // The solutions before the last that a drag extrapolates from. Two (a parabola through three) save
-// half an iteration per position at 10k vertices and solve as closely, but where soft folds cross at
-// large angles the least squares shrink a frame's tangents nearly to nothing, and the direction they
-// are normalised to then turns with the last digits: at 100k vertices one drag position landed
-// 1.7e-3 of the side from the exact fold there, where a start from one earlier solution lands 2e-5.
+// half an iteration per position at 10k vertices and solve as closely, but where four soft folds
+// cross at 120 degrees the least-squares frames shrink to a tenth and some of their tangents nearly
+// coincide, so the frames they are made orthonormal to turn with the last digits: at 100k vertices
+// one drag position landed 1.7e-3 of the side from the exact fold, where a start from one earlier
+// solution lands 2e-5.
 constexpr size_t kDragEarlierSolutions = 1;
 
 double edgeWeight(const SheetPatch& patch, OpenMesh::HalfedgeHandle h) {
