@@ -27,11 +27,6 @@ int pointIndex(const Polyline& loop, const Vec2& p) {
 
 bool ringNeighbours(int a, int b, int n) { return (a - b + n) % n == 1 || (b - a + n) % n == 1; }
 
-int findRoot(std::vector<int>& parent, int i) {
-  while (parent[i] != i) i = parent[i] = parent[parent[i]];
-  return i;
-}
-
 // The right-hand normal of the segment a-b: outwards for a counter-clockwise outline.
 Vec2 rightNormal(const Vec2& a, const Vec2& b) {
   const Vec2 d = b - a;
