@@ -30,16 +30,10 @@ struct EdgeQuadrature {
   std::vector<double> weights;  // the nodes' quadrature weights along the edge, summing to 1
   std::vector<double> shares;   // per node, per fold: the fold's share there
   bool laid = false;            // nodes laid (an edge no fold turns has none)
+  bool kept = false;            // filled by a drag (an edge it never turned keeps nothing)
 };
 
 // A drag's quadratures, per edge, while only fold angles change.
-struct EdgeQuadratureCache {
-  std::vector<EdgeQuadrature> edges;
-  std::vector<char> kept;  // per edge
-  void clear() {
-    edges.clear();
-    kept.clear();
-  }
-};
+using EdgeQuadratureCache = std::vector<EdgeQuadrature>;
 
 }  // namespace corvane

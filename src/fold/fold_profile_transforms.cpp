@@ -341,14 +341,13 @@ void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
       turnEdge(patch, mesh.edge_handle(e), q);
     }
   } else {
-    cache.edges.resize(edges);
-    cache.kept.resize(edges, 0);
+    cache.resize(edges);
     for (int e = 0; e < edges; ++e) {
       const auto edge = mesh.edge_handle(e);
       const auto h = mesh.halfedge_handle(edge, 0);
       const int a = mesh.from_vertex_handle(h).idx(), b = mesh.to_vertex_handle(h).idx();
-      EdgeQuadrature& q = cache.edges[e];
-      if (cache.kept[e]) {
+      EdgeQuadrature& q = cache[e];
+      if (q.kept) {
         bool changed = false;
         for (EdgeFold& f : q.folds) {
           const double weight = profileFoldAngle(patch, f.fold) * f.fade;
@@ -360,7 +359,7 @@ void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
       } else {
         if (!edgeAngleChanged(patch, a, b, built)) continue;
         layQuadrature(patch, a, b, q, true);
-        cache.kept[e] = 1;
+        q.kept = true;
       }
       turnEdge(patch, edge, q);
     }

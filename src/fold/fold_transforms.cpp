@@ -23,6 +23,12 @@ int oppositeVertex(const CSheetMesh& mesh, HalfedgeHandle h) {
   return mesh.to_vertex_handle(mesh.next_halfedge_handle(p)).idx();
 }
 
+// The vertex whose fold angle folds h's stencil: its from-vertex, or at a crossing its to-vertex.
+int stencilVertex(const CSheetMesh& mesh, HalfedgeHandle h) {
+  const VertexHandle a = mesh.from_vertex_handle(h);
+  return (mesh.vertexFoldId(a) == -2 ? mesh.to_vertex_handle(h) : a).idx();
+}
+
 void buildTarget(const SheetPatch& patch, HalfedgeHandle h, FoldTarget& target, Vec3& localEdge) {
   const CSheetMesh& mesh = *patch.mesh;
   const VertexHandle a = mesh.from_vertex_handle(h);
@@ -33,16 +39,14 @@ void buildTarget(const SheetPatch& patch, HalfedgeHandle h, FoldTarget& target, 
   const VertexFrame& frame = patch.vertexFrames[a.idx()];
   const Vec3& origin = mesh.basePos(a);
   Vec2 direction;
-  double tau;
   if (mesh.vertexFoldId(a) == -2) {
     const Vec3 edge = mesh.basePos(b) - origin;
     const double length = std::sqrt(edge.x() * edge.x() + edge.y() * edge.y());
     direction = length > 1e-8 ? Vec2(edge.x() / length, edge.y() / length) : Vec2::Zero();
-    tau = patch.foldAngle[b.idx()] / 2;
   } else {
     direction = patch.foldDir[a.idx()];
-    tau = patch.foldAngle[a.idx()] / 2;
   }
+  double tau = patch.foldAngle[stencilVertex(mesh, h)] / 2;
   // Folding about a zero axis would pull the whole stencil onto its vertex.
   if (!hasFoldDirection(direction)) tau = 0;
   const Vec3 f = direction.x() * frame.t1 + direction.y() * frame.t2;
@@ -79,12 +83,6 @@ void buildTarget(const SheetPatch& patch, HalfedgeHandle h, FoldTarget& target, 
   mean /= target.count;
   for (int slot = 0; slot < 4; ++slot)
     target.centred[slot] = target.ids[slot] >= 0 ? Vec3(target.points[slot] - mean) : Vec3::Zero();
-}
-
-// The vertex whose fold angle folds h's stencil: its from-vertex, or at a crossing its to-vertex.
-int stencilVertex(const CSheetMesh& mesh, HalfedgeHandle h) {
-  const VertexHandle a = mesh.from_vertex_handle(h);
-  return (mesh.vertexFoldId(a) == -2 ? mesh.to_vertex_handle(h) : a).idx();
 }
 
 // The relative rotation of h (and the rotation of its opposite's record) from the two stencils.
@@ -142,10 +140,14 @@ void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   patch.localEdgeVectors.resize(halfedges);
   patch.relativeRotations.resize(halfedges);
   std::vector<char> targetChanged(halfedges, 0);
+  // With the profiles the edge vectors are theirs: a drag rebuilds only the edges whose folds
+  // changed, and a stencil's vector must not overwrite the others.
+  const bool profile = patch.useFoldProfile && foldProfileCurrent(patch);
+  Vec3 stencilEdge;
   for (HalfedgeHandle h : mesh.halfedges()) {
     if (!vertexChanged[stencilVertex(mesh, h)]) continue;
     targetChanged[h.idx()] = 1;
-    buildTarget(patch, h, patch.foldTargets[h.idx()], patch.localEdgeVectors[h.idx()]);
+    buildTarget(patch, h, patch.foldTargets[h.idx()], profile ? stencilEdge : patch.localEdgeVectors[h.idx()]);
   }
 
   if (patch.countStencilUse) {
@@ -155,7 +157,7 @@ void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
         if (id >= 0) ++patch.stencilUse[id];
     patch.countStencilUse = false;
   }
-  if (patch.useFoldProfile && foldProfileCurrent(patch)) {
+  if (profile) {
     buildProfileTransforms(patch, everything ? RefoldAccuracy::Exact : accuracy);
     return;
   }

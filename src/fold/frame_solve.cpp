@@ -21,13 +21,6 @@ namespace {
 constexpr double kDragTolerance = 1e-4;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
-// The solutions before the last that a drag extrapolates from. Two (a parabola through three) save
-// half an iteration per position at 10k vertices and solve as closely, but where four soft folds
-// cross at 120 degrees the least-squares frames shrink to a tenth and some of their tangents nearly
-// coincide, so the frames they are made orthonormal to turn with the last digits: at 100k vertices
-// one drag position landed 1.7e-3 of the side from the exact fold, where a start from one earlier
-// solution lands 2e-5.
-constexpr size_t kDragEarlierSolutions = 1;
 
 double edgeWeight(const SheetPatch& patch, OpenMesh::HalfedgeHandle h) {
   return patch.mesh->edgeFoldId(patch.mesh->edge_handle(h)) == -1 ? 1.0 : patch.featureWeight;
@@ -119,9 +112,13 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   const bool kept = !newStructure && solver.isAnalysed() && solver.refreshValues(system.values());
   bool ok = false;
   if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && last.rows() == freeCount) {
+    // A line through the last two solutions. A parabola through three saves half an iteration per
+    // position at 10k vertices and solves as closely, but where four soft folds cross at 120 degrees
+    // the least-squares frames shrink to a tenth and some of their tangents nearly coincide, so the
+    // frames they are made orthonormal to turn with the last digits: at 100k vertices one drag
+    // position then landed 1.7e-3 of the side from the exact fold, against 2e-5 from the line.
     std::vector<const Eigen::MatrixXd*> earlier = {&last};
-    for (const Eigen::MatrixXd& e : patch.earlierFrameSolutions)
-      if (e.rows() == freeCount) earlier.push_back(&e);
+    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(&patch.earlierFrameSolution);
     Eigen::MatrixXd product;
     solution = solver.bestStart(earlier, system.rhs(), &product);
     const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations, &product);
@@ -131,12 +128,7 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
     ok = (kept || (solver.init(system.rowStarts(), system.columnIndices(), system.values()) && solver.analyse())) &&
          solver.factor() && solver.solve(system.rhs(), solution);
   patch.frameFactorised = ok;
-  if (ok) {
-    patch.earlierFrameSolutions.insert(patch.earlierFrameSolutions.begin(), std::move(last));
-    if (patch.earlierFrameSolutions.size() > kDragEarlierSolutions) patch.earlierFrameSolutions.resize(kDragEarlierSolutions);
-  } else {
-    patch.earlierFrameSolutions.clear();
-  }
+  patch.earlierFrameSolution = ok ? std::move(last) : Eigen::MatrixXd();
   if (!ok) {
     solution.resize(0, 0);
     console().err("frame solve failed: the frame matrix could not be factorised\n");

@@ -41,7 +41,7 @@ struct FoldTransformInputs {
   std::vector<double> stencilAngles;    // per vertex: the fold angle its stencils were folded by
   std::vector<Vec2> stencilDirections;  // per vertex: the fold direction they were folded about
   std::vector<double> profileAngles;    // per fold id: the angle the profile transforms turned it by; empty: none built
-  EdgeQuadratureCache profileQuadratures;  // a drag's, of the edges it turned; cleared by every exact build
+  EdgeQuadratureCache profileQuadratures;  // per edge, a drag's of the edges it turned; cleared by every exact build
 };
 
 struct VertexFrame {
@@ -138,8 +138,7 @@ class SheetPatch {
   LeastSquaresRows frameRows;             // the last frame equations; kept for their storage
   LeastSquaresRows positionRows;          // the same for the positions
   Eigen::MatrixXd frameSolution;          // the last solved frame unknowns, x, y and z: a drag's next start
-  std::vector<Eigen::MatrixXd> earlierFrameSolutions;
-  std::vector<Eigen::Matrix3d> carriedFrames;  // the ones before, newest first, to extrapolate from
+  Eigen::MatrixXd earlierFrameSolution;   // the one before, to extrapolate from
 
   // Shape-matching simulation.
   std::vector<Vec3> simPositions;    // per vertex

@@ -93,9 +93,9 @@ void addRowProducts(const LeastSquaresRows& rows, const double* c, const double*
 }  // namespace
 
 void NormalMatrixBuilder::update(const LeastSquaresRows& rows) {
-  const size_t constantCount = rows.constants.size();
-  if (filledCoefficients_.size() != rows.coefficients.size() || filledConstants_.size() != constantCount ||
-      rhs_.cols() != rows.constantCount) {
+  if (!remembersRows_ || filledCoefficients_.size() != rows.coefficients.size() ||
+      filledConstants_.size() != rows.constants.size() || rhs_.cols() != rows.constantCount) {
+    remembersRows_ = true;
     fill(rows);
     return;
   }
@@ -121,16 +121,12 @@ void NormalMatrixBuilder::fill(const LeastSquaresRows& rows) {
   const int constants = rows.constantCount;
   rhs_.setZero(unknowns_, constants);
   const int rowCount = rows.rowCount();
-  const int* slot = slots_.data();
   for (int r = 0; r < rowCount; ++r) {
     const int first = rows.rowStarts[r], k = rows.rowStarts[r + 1] - first;
-    const double* c = rows.coefficients.data() + first;
-    for (int a = 0; a < k; ++a)
-      for (int b = a; b < k; ++b) values_[*slot++] += c[a] * c[b];
-    const double* constant = rows.constants.data() + static_cast<size_t>(r) * constants;
-    for (int a = 0; a < k; ++a)
-      for (int m = 0; m < constants; ++m) rhs_(rows.columns[first + a], m) -= c[a] * constant[m];
+    addRowProducts(rows, rows.coefficients.data() + first, rows.constants.data() + static_cast<size_t>(r) * constants,
+                   first, k, slots_.data() + pairStarts_[r], 1.0, values_, rhs_);
   }
+  if (!remembersRows_) return;
   filledCoefficients_ = rows.coefficients;
   filledConstants_ = rows.constants;
 }

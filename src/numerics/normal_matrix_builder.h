@@ -38,7 +38,9 @@ class NormalMatrixBuilder {
   void fill(const LeastSquaresRows& rows);
   // The same where only some rows changed since the last fill or update: their old products are
   // taken out and their new ones summed in, the other rows cost a comparison. The values then differ
-  // from a fill's by rounding; without a fill before (or with another structure) it fills.
+  // from a fill's by rounding. The first update fills, and from then on every fill keeps a copy of
+  // its rows to compare with (a builder that is only ever filled keeps none); with another structure
+  // it fills too.
   void update(const LeastSquaresRows& rows);
 
   int size() const { return unknowns_; }
@@ -54,7 +56,8 @@ class NormalMatrixBuilder {
   std::vector<int> structureStarts_, structureColumns_;  // the rows' structure, to recognise it
   std::vector<int> slots_;                               // per entry pair of every row
   std::vector<int> pairStarts_;                          // per row: its first slot
-  std::vector<double> filledCoefficients_, filledConstants_;  // the rows the values hold; empty: none
+  std::vector<double> filledCoefficients_, filledConstants_;  // the rows the values hold, once updates came
+  bool remembersRows_ = false;
   std::vector<int> rowStarts_, columns_;
   std::vector<double> values_;
   Eigen::MatrixXd rhs_;

@@ -85,7 +85,8 @@ bool optimizeSewing(Scene& scene, const SheetParams& params, const std::string& 
   auto& loops = scene.outlines[patch];
   if (loops.empty()) loops.emplace_back();
   loops[0] = state.boundary;
-  scene.sewingArcs[patch] = sewingArcsFromPairs(state.boundary, pairSeamPoints(state));
+  // The arcs come from the seams' pairs; without seams those sewn by hand stay.
+  if (!state.seams.empty()) scene.sewingArcs[patch] = sewingArcsFromPairs(state.boundary, pairSeamPoints(state));
   if (buildPatchSheet(scene, patch, params) == 0) {
     scene.outlines[patch] = oldLoops;
     scene.sewingArcs[patch] = oldArcs;

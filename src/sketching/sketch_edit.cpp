@@ -213,7 +213,7 @@ bool commitSketchEdit(Scene& scene, const SheetParams& params) {
   if (buildPatchSheet(scene, patch, params) <= 0) return refuse("its sheet cannot be built");
   pushFoldParams(patch, scene);
   refreshSewingBoundary(scene);
-  // Seams are paired again on the new border; without seams the arcs sewn before stay as they are.
+  // Seams are paired again on the new border; a patch without seams has nothing to pair.
   if (scene.sewing && !scene.sewing->seams.empty()) optimizeSewing(scene, params, "");  // no dumps
   endEdit(scene);
   return true;

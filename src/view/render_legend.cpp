@@ -73,7 +73,7 @@ std::vector<ColourLegend> colourLegends(const Workbench& workbench) {
   if (!workbench.scene) return legends;
   const Scene& scene = *workbench.scene;
   const RenderOptions& options = workbench.renderOptions;
-  if (options.showFoldlet && hasSheetPatch(scene) && (!options.showStreamline || options.showVFrame))
+  if (options.showFoldlet && hasSheetPatch(scene) && (options.showStreamline != kStreamlineImage || options.showVFrame))
     legends.push_back({0, "FOLD ANGLE (DEG)", -180, 180});
   const CSheetMesh* sheet = rangeSheet(scene);
   if (options.showGaussK && sheet && !showsFoldCheck(options)) {

@@ -108,8 +108,6 @@ Batch foldBandBatch(const FoldStroke& stroke, const Colour& tint) {
   return band;
 }
 
-namespace {}  // namespace
-
 int foldSketchJetIndex(double angle, double maxBendAngDegrees) {
   return jetIndexForAngle(angle, maxBendAngDegrees * std::numbers::pi / 180);
 }

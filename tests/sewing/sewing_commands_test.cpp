@@ -94,6 +94,22 @@ TEST(SewingCommands, SewingArcSewsEachConsecutivePickWithTheSewMode) {
   EXPECT_EQ(mesh.sewPairs.size(), 2u);
 }
 
+// Optimising the sewing of a patch without seams keeps the arcs sewn by hand: the pairs of no seams
+// would have replaced them with none.
+TEST(SewingCommands, SewOptimizeWithoutSeamsKeepsTheArcs) {
+  ConsoleCapture capture;
+  Workbench wb;
+  Scene& scene = *wb.scene;
+  scene.reso = 0.5;
+  ASSERT_GT(sketchRectangle(scene, wb.sheetParams, Vec2(0, 0), 2, 1), 0);
+  CSheetMesh& mesh = *scene.meshes[0];
+  ASSERT_TRUE(addSewingArc({vertexAt(mesh, Vec2(0, 0)), vertexAt(mesh, Vec2(2, 0))}, scene, wb.sheetParams));
+  const std::vector<Polyline> arcs = scene.sewingArcs[0];
+  ASSERT_EQ(arcs.size(), 1u);
+  ASSERT_TRUE(runCommand(wb, "doSewOptimize", 32830)) << capture.all();
+  EXPECT_EQ(scene.sewingArcs[0], arcs);
+}
+
 TEST(SewingCommands, ClearSewingEmptiesTheArcsOfEveryPatch) {
   ConsoleCapture capture;
   Workbench wb;
