@@ -4,7 +4,9 @@
 // for comparison. The drag step's folded points are compared with an exact refold at the same angle,
 // the release's with a fresh scene folded at that angle; both distances are reported relative to
 // the patch's side. DoDeform reports the process's peak resident memory: run it alone
-// (--benchmark_filter) for a figure of its own.
+// (--benchmark_filter) for a figure of its own. A drag step shares its work with the other cores and
+// factorises on one of them, so its time is wall time and its CPU that of every thread of the
+// process: run it on the cores a designer's machine has (taskset -c 0,1 for two).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -81,6 +83,8 @@ void BM_DoDeform(benchmark::State& state) {
 BENCHMARK(BM_DragStep)
     ->ArgsProduct({{1000, 3000, 10000, 30000, 100000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
     ->Iterations(20);
 BENCHMARK(BM_Release) SIZES->Iterations(4);
 BENCHMARK(BM_DoDeform) SIZES->Iterations(3);

@@ -8,6 +8,7 @@
 #include "fold/fold_profile.h"
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
+#include "numerics/parallel_work.h"
 #include "numerics/vector_ops.h"
 
 namespace corvane {
@@ -17,6 +18,8 @@ namespace {
 using Mat3 = Eigen::Matrix3d;
 
 constexpr int kMaxPieces = 512;
+// Edges below this are turned on the calling thread alone.
+constexpr int kEdgesPerRange = 2000;
 
 // Gauss-Legendre nodes and weights of four points on [0, 1].
 constexpr double kNodes[4] = {0.0694318442029737, 0.3300094782075719, 0.6699905217924281, 0.9305681557970263};
@@ -332,37 +335,42 @@ void buildProfileTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   const int edges = static_cast<int>(mesh.n_edges());
   // A drag keeps the quadrature of every edge it turns: its next position needs only the new angles.
   EdgeQuadratureCache& cache = patch.foldTransformInputs.profileQuadratures;
+  // Every edge writes only its own records, so the edges are shared out among the cores.
   if (everything) {
     cache.clear();
-    EdgeQuadrature q;
-    for (int e = 0; e < edges; ++e) {
-      const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
-      layQuadrature(patch, mesh.from_vertex_handle(h).idx(), mesh.to_vertex_handle(h).idx(), q, false);
-      turnEdge(patch, mesh.edge_handle(e), q);
-    }
+    parallelRanges(edges, kEdgesPerRange, [&](int begin, int end) {
+      EdgeQuadrature q;
+      for (int e = begin; e < end; ++e) {
+        const auto h = mesh.halfedge_handle(mesh.edge_handle(e), 0);
+        layQuadrature(patch, mesh.from_vertex_handle(h).idx(), mesh.to_vertex_handle(h).idx(), q, false);
+        turnEdge(patch, mesh.edge_handle(e), q);
+      }
+    });
   } else {
     cache.resize(edges);
-    for (int e = 0; e < edges; ++e) {
-      const auto edge = mesh.edge_handle(e);
-      const auto h = mesh.halfedge_handle(edge, 0);
-      const int a = mesh.from_vertex_handle(h).idx(), b = mesh.to_vertex_handle(h).idx();
-      EdgeQuadrature& q = cache[e];
-      if (q.kept) {
-        bool changed = false;
-        for (EdgeFold& f : q.folds) {
-          const double weight = profileFoldAngle(patch, f.fold) * f.fade;
-          changed = changed || weight != f.weight;
-          f.weight = weight;
+    parallelRanges(edges, kEdgesPerRange, [&](int begin, int end) {
+      for (int e = begin; e < end; ++e) {
+        const auto edge = mesh.edge_handle(e);
+        const auto h = mesh.halfedge_handle(edge, 0);
+        const int a = mesh.from_vertex_handle(h).idx(), b = mesh.to_vertex_handle(h).idx();
+        EdgeQuadrature& q = cache[e];
+        if (q.kept) {
+          bool changed = false;
+          for (EdgeFold& f : q.folds) {
+            const double weight = profileFoldAngle(patch, f.fold) * f.fade;
+            changed = changed || weight != f.weight;
+            f.weight = weight;
+          }
+          if (!changed) continue;
+          if (!quadratureServes(q)) layQuadrature(patch, a, b, q, true);
+        } else {
+          if (!edgeAngleChanged(patch, a, b, built)) continue;
+          layQuadrature(patch, a, b, q, true);
+          q.kept = true;
         }
-        if (!changed) continue;
-        if (!quadratureServes(q)) layQuadrature(patch, a, b, q, true);
-      } else {
-        if (!edgeAngleChanged(patch, a, b, built)) continue;
-        layQuadrature(patch, a, b, q, true);
-        q.kept = true;
+        turnEdge(patch, edge, q);
       }
-      turnEdge(patch, edge, q);
-    }
+    });
   }
   const int folds = static_cast<int>(patch.foldProfile.sigma.size());
   built.assign(folds, 0.0);

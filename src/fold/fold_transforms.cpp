@@ -6,12 +6,16 @@
 #include "fold/sheet_patch.h"
 #include "mesh/sheet_mesh.h"
 #include "numerics/best_fit_rotation.h"
+#include "numerics/parallel_work.h"
 
 namespace corvane {
 namespace {
 
 using OpenMesh::HalfedgeHandle;
 using OpenMesh::VertexHandle;
+
+// Halfedges below this are folded on the calling thread alone.
+constexpr int kHalfedgesPerRange = 4000;
 
 // The vertex opposite h in h's face, or across a seam in the partner's face; -1 when neither exists.
 int oppositeVertex(const CSheetMesh& mesh, HalfedgeHandle h) {
@@ -143,12 +147,17 @@ void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   // With the profiles the edge vectors are theirs: a drag rebuilds only the edges whose folds
   // changed, and a stencil's vector must not overwrite the others.
   const bool profile = patch.useFoldProfile && foldProfileCurrent(patch);
-  Vec3 stencilEdge;
-  for (HalfedgeHandle h : mesh.halfedges()) {
-    if (!vertexChanged[stencilVertex(mesh, h)]) continue;
-    targetChanged[h.idx()] = 1;
-    buildTarget(patch, h, patch.foldTargets[h.idx()], profile ? stencilEdge : patch.localEdgeVectors[h.idx()]);
-  }
+  // Each halfedge writes only its own records, so the halfedges are shared out among the cores.
+  const int count = static_cast<int>(halfedges);
+  parallelRanges(count, kHalfedgesPerRange, [&](int begin, int end) {
+    Vec3 stencilEdge;
+    for (int i = begin; i < end; ++i) {
+      const HalfedgeHandle h = mesh.halfedge_handle(i);
+      if (!vertexChanged[stencilVertex(mesh, h)]) continue;
+      targetChanged[i] = 1;
+      buildTarget(patch, h, patch.foldTargets[i], profile ? stencilEdge : patch.localEdgeVectors[i]);
+    }
+  });
 
   if (patch.countStencilUse) {
     patch.stencilUse.assign(vertices, 0);
@@ -163,9 +172,12 @@ void rebuildFoldTransforms(SheetPatch& patch, RefoldAccuracy accuracy) {
   }
   // The best fits drop whatever the profile transforms left.
   inputs.profileAngles.clear();
-  for (HalfedgeHandle h : mesh.halfedges())
-    if (targetChanged[h.idx()] || targetChanged[mesh.opposite_halfedge_handle(h).idx()])
-      computeRelativeRotation(patch, h);
+  parallelRanges(count, kHalfedgesPerRange, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const HalfedgeHandle h = mesh.halfedge_handle(i);
+      if (targetChanged[i] || targetChanged[mesh.opposite_halfedge_handle(h).idx()]) computeRelativeRotation(patch, h);
+    }
+  });
 }
 
 }  // namespace corvane

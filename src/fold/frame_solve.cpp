@@ -3,6 +3,7 @@
 
 #include "fold/deformation_solves.h"
 #include "fold/equation_assembly.h"
+#include "fold/frame_orthonormal.h"
 #include "fold/sheet_patch.h"
 #include "fold/variable_layout.h"
 #include "mesh/sheet_mesh.h"
@@ -16,8 +17,8 @@ namespace {
 // (the positions integrate the frames' errors over the sheet, so a norm over all unknowns would let
 // large sheets stray; 1e-4 keeps a drag position within 1e-4 of the side of the exact fold from 1k
 // to 100k vertices), else an exact solve. The factor ages as the drag goes on and the iterations
-// grow; once they pass kDragRefactorAfter the current values are factorised, which costs about as
-// much as eight iterations.
+// grow; once they pass kDragRefactorAfter the current values are factorised on another core, which
+// costs about as much as eight iterations, while the drag goes on with the old factor.
 constexpr double kDragTolerance = 1e-4;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
@@ -34,19 +35,6 @@ void addRotationEquations(EquationAssembly& equations, const FrameColumns& a, co
     for (int m = 0; m < 3; ++m) equations.add(a.column[m], w * X[3 * k + m] * (m == 2 ? a.normalSign : 1.0));
     equations.add(b.column[k], -w * (k == 2 ? b.normalSign : 1.0));
   }
-}
-
-void orthonormalise(VertexFrame& frame) {
-  frame.t1 = normalizedOrZero(frame.t1);
-  frame.t2 = normalizedOrZero(frame.t2);
-  frame.n = normalizedOrZero(frame.n);
-  const Vec3 t1 = normalizedOrZero(Vec3(frame.t1 - frame.t1.dot(frame.n) * frame.n));
-  const Vec3 t2 = normalizedOrZero(Vec3(frame.t2 - frame.t2.dot(frame.n) * frame.n));
-  const Vec3 s = normalizedOrZero(Vec3(t1 + t2));
-  const Vec3 d = normalizedOrZero(Vec3(t1 - t2));
-  constexpr double kRootHalf = 0.7071067811865476;
-  frame.t1 = (s + d) * kRootHalf;
-  frame.t2 = (s - d) * kRootHalf;
 }
 
 }  // namespace
@@ -112,33 +100,41 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
   const bool kept = !newStructure && solver.isAnalysed() && solver.refreshValues(system.values());
   bool ok = false;
   if (kept && accuracy == RefoldAccuracy::Drag && solver.hasFactor() && last.rows() == freeCount) {
-    // A line through the last two solutions. A parabola through three saves half an iteration per
-    // position at 10k vertices and solves as closely, but where four soft folds cross at 120 degrees
-    // the least-squares frames shrink to a tenth and some of their tangents nearly coincide, so the
-    // frames they are made orthonormal to turn with the last digits: at 100k vertices one drag
-    // position then landed 1.7e-3 of the side from the exact fold, against 2e-5 from the line.
+    // A parabola through the last three solutions, as far as it serves in the matrix's energy: a
+    // line leaves the second-order error of turning frames, a few iterations' worth at 10k vertices.
     std::vector<const Eigen::MatrixXd*> earlier = {&last};
-    if (patch.earlierFrameSolution.rows() == freeCount) earlier.push_back(&patch.earlierFrameSolution);
+    for (const Eigen::MatrixXd& before : patch.earlierFrameSolutions)
+      if (before.rows() == freeCount) earlier.push_back(&before);
     Eigen::MatrixXd product;
     solution = solver.bestStart(earlier, system.rhs(), &product);
     const int iterations = solver.refine(system.rhs(), solution, kDragTolerance, kDragIterations, &product);
-    ok = iterations >= 0 && (iterations <= kDragRefactorAfter || solver.factor());
+    ok = iterations >= 0;
+    if (ok && iterations > kDragRefactorAfter) solver.factorInBackground();
   }
   if (!ok)
     ok = (kept || (solver.init(system.rowStarts(), system.columnIndices(), system.values()) && solver.analyse())) &&
          solver.factor() && solver.solve(system.rhs(), solution);
   patch.frameFactorised = ok;
-  patch.earlierFrameSolution = ok ? std::move(last) : Eigen::MatrixXd();
+  std::vector<Eigen::MatrixXd>& earlier = patch.earlierFrameSolutions;
   if (!ok) {
+    earlier.clear();
     solution.resize(0, 0);
     console().err("frame solve failed: the frame matrix could not be factorised\n");
     return false;
   }
+  earlier.insert(earlier.begin(), std::move(last));
+  if (earlier.size() > 2) earlier.pop_back();
 
   auto value = [&](int rawColumn) -> Vec3 {
     const int c = renumbered[rawColumn];
     return c < freeCount ? Vec3(solution.row(c).transpose()) : fixedValues[c - freeCount];
   };
+  // A frame turns its vertex's base frame: right-handed with it, unless its normal is the opposite
+  // of the unknowns it shares (a seam sewn with opposite normals).
+  std::vector<int> vertexOf(ids);
+  for (int id = 0; id < ids; ++id) vertexOf[id] = id;
+  for (const std::vector<int>& pieces : patch.crossingCopies)
+    for (size_t k = 1; k < pieces.size(); ++k) vertexOf[pieces[k]] = pieces[0];
   for (int id = 0; id < ids; ++id) {
     VertexFrame& frame = patch.vertexFrames[id];
     if (id != seed) {
@@ -146,7 +142,9 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
       frame.t2 = value(columns[id].column[1]);
       frame.n = columns[id].normalSign * value(columns[id].column[2]);
     }
-    orthonormalise(frame);
+    const auto v = mesh.vertex_handle(vertexOf[id]);
+    const bool rightBase = mesh.baseU(v).cross(mesh.baseV(v)).dot(mesh.baseNormal(v)) > 0;
+    orthonormaliseFrame(frame, rightBase && columns[id].normalSign > 0);
   }
   return true;
 }

@@ -138,7 +138,7 @@ class SheetPatch {
   LeastSquaresRows frameRows;             // the last frame equations; kept for their storage
   LeastSquaresRows positionRows;          // the same for the positions
   Eigen::MatrixXd frameSolution;          // the last solved frame unknowns, x, y and z: a drag's next start
-  Eigen::MatrixXd earlierFrameSolution;   // the one before, to extrapolate from
+  std::vector<Eigen::MatrixXd> earlierFrameSolutions;  // the two before it, newest first: a drag extrapolates
 
   // Shape-matching simulation.
   std::vector<Vec3> simPositions;    // per vertex

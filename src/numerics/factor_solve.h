@@ -7,6 +7,7 @@
 
 #include <cholmod.h>
 
+#include <utility>
 #include <vector>
 
 namespace corvane {
@@ -14,16 +15,36 @@ namespace corvane {
 // The largest number of right-hand sides solveWithFactor takes.
 constexpr int kFactorSolveColumns = 4;
 
+// What solveWithFactor keeps between calls for one factor: the right-hand sides' workspace, and for
+// a supernodal factor the split of its elimination tree into two halves that are solved side by
+// side (forward: the halves, then the supernodes above them; backward the other way round), made
+// at the first solve. Every solve is split the same way whatever the number of cores. forget()
+// must be called when the factor is analysed again.
+struct FactorSolveWork {
+  struct Half {
+    std::vector<std::pair<int, int>> subtrees;  // supernodes [first, last] of each subtree
+    std::vector<std::pair<int, int>> columns;   // the factor columns [begin, end) they hold
+  };
+  void forget() { planned = false; }
+
+  std::vector<double> values;
+  bool planned = false;
+  bool split = false;  // false: one pass over all supernodes
+  Half halves[2];
+  std::vector<int> above;  // the supernodes above both halves, increasing
+  std::vector<std::pair<int, int>> aboveColumns;
+};
+
 // True when `factor` is a numeric LL^T factor that solveWithFactor can use.
 bool canSolveWithFactor(const cholmod_factor& factor);
 
 // x = A^-1 b for A = P^T L L^T P given by `factor`, with `columns` (1 to kFactorSolveColumns)
 // right-hand sides of n doubles each, stored one after another in b and x (b and x may be the same).
-// `values` are the factor's values (factor.x, or a copy of them in single precision). `work` is
-// resized as needed and may be kept between calls.
+// `values` are the factor's values (factor.x, or a copy of them in single precision). `work` may be
+// kept between calls with the same factor.
 void solveWithFactor(const cholmod_factor& factor, const double* values, const double* b, double* x, int columns,
-                     std::vector<double>& work);
+                     FactorSolveWork& work);
 void solveWithFactor(const cholmod_factor& factor, const float* values, const double* b, double* x, int columns,
-                     std::vector<double>& work);
+                     FactorSolveWork& work);
 
 }  // namespace corvane

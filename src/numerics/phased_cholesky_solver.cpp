@@ -2,6 +2,10 @@
 
 #include <Eigen/Cholesky>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "numerics/parallel_work.h"
 
 namespace corvane {
 
@@ -10,6 +14,9 @@ namespace {
 // From this tolerance on refine preconditions with the factor in single precision, whose rounding
 // (about 6e-8 times the condition number) stays far below it.
 constexpr double kSinglePrecisionTolerance = 1e-6;
+
+// Products with fewer stored entries run on the calling thread alone.
+constexpr size_t kLeastEntriesToShare = 50000;
 
 // True when `matrix` stores its entries at exactly the given rows and columns.
 bool samePattern(const RowSparseMatrix& matrix, const std::vector<int>& rowStarts, const std::vector<int>& columns) {
@@ -32,8 +39,74 @@ void copyValues(const RowSparseMatrix& matrix, std::vector<double>& values) {
 
 }  // namespace
 
+// A factorisation on its own thread, of a copy of the values, with its own analysis of the pattern.
+struct PhasedCholeskySolver::Background {
+  ~Background() { finish(); }
+  void finish() {
+    if (thread.joinable()) thread.join();
+  }
+
+  SparseCholesky cholesky;
+  std::vector<double> values;
+  bool analysed = false;
+  long version = -1;
+  bool ok = false;
+  std::atomic<bool> done{false};
+  std::thread thread;
+};
+
+PhasedCholeskySolver::PhasedCholeskySolver() : background_(std::make_unique<Background>()) {}
+PhasedCholeskySolver::~PhasedCholeskySolver() = default;
+PhasedCholeskySolver::PhasedCholeskySolver(PhasedCholeskySolver&&) noexcept = default;
+PhasedCholeskySolver& PhasedCholeskySolver::operator=(PhasedCholeskySolver&&) noexcept = default;
+
+void PhasedCholeskySolver::dropBackground() {
+  if (!background_) background_ = std::make_unique<Background>();
+  background_->finish();
+  background_->analysed = false;
+  background_->version = -1;
+}
+
+void PhasedCholeskySolver::factorInBackground() {
+  if (!analysed_) return;
+  if (!background_) background_ = std::make_unique<Background>();
+  Background& job = *background_;
+  if (job.thread.joinable()) {
+    if (!job.done.load(std::memory_order_acquire)) return;
+    adoptBackground(false);
+  }
+  job.values = values_;
+  job.version = valuesVersion_;
+  job.done.store(false, std::memory_order_relaxed);
+  // The pattern's arrays stay where they are while the job runs (init waits for it), even when
+  // this solver is moved.
+  job.thread = std::thread([n = n_, starts = rowStarts_.data(), columns = columns_.data(), &job] {
+    if (!job.analysed) {
+      job.cholesky.setMatrix(n, starts, columns, job.values.data(), true);
+      job.analysed = job.cholesky.analyse(SparseCholesky::Method::Llt);
+    }
+    job.ok = job.analysed && job.cholesky.factorize() && job.cholesky.prepareApproximate();
+    job.done.store(true, std::memory_order_release);
+  });
+}
+
+void PhasedCholeskySolver::waitForBackground() { adoptBackground(true); }
+
+void PhasedCholeskySolver::adoptBackground(bool wait) {
+  if (!background_) return;
+  Background& job = *background_;
+  if (!job.thread.joinable() || (!wait && !job.done.load(std::memory_order_acquire))) return;
+  job.finish();
+  if (!job.ok || job.version <= factorVersion_) return;
+  // The job's factor becomes ours; ours goes to the job, to be overwritten by its next factorisation.
+  cholesky_.swapFactors(job.cholesky);
+  factorVersion_ = job.version;
+  factorCurrent_ = factorVersion_ == valuesVersion_;
+}
+
 bool PhasedCholeskySolver::init(const RowSparseMatrix& upper) {
   if (upper.rows() != upper.cols()) {
+    dropBackground();
     analysed_ = factorCurrent_ = false;
     cholesky_.clear();
     return false;
@@ -52,7 +125,9 @@ bool PhasedCholeskySolver::init(const RowSparseMatrix& upper) {
 
 bool PhasedCholeskySolver::init(const std::vector<int>& rowStarts, const std::vector<int>& columns,
                                 const std::vector<double>& values) {
+  dropBackground();
   analysed_ = factorCurrent_ = false;
+  ++valuesVersion_;
   cholesky_.clear();
   const int n = static_cast<int>(rowStarts.size()) - 1;
   if (n < 0 || rowStarts[0] != 0 || rowStarts[n] != static_cast<int>(columns.size()) || values.size() != columns.size())
@@ -63,6 +138,10 @@ bool PhasedCholeskySolver::init(const std::vector<int>& rowStarts, const std::ve
       if (columns[k] < row || columns[k] >= n || (k > rowStarts[row] && columns[k] <= columns[k - 1])) return false;
   }
   n_ = n;
+  // The row that halves the stored entries, for products in two halves.
+  splitRow_ =
+      static_cast<int>(std::lower_bound(rowStarts.begin(), rowStarts.end(), rowStarts[n] / 2) - rowStarts.begin());
+  splitRow_ = std::clamp(splitRow_, 0, n);
   rowStarts_ = rowStarts;
   columns_ = columns;
   values_ = values;
@@ -73,11 +152,13 @@ bool PhasedCholeskySolver::init(const std::vector<int>& rowStarts, const std::ve
 bool PhasedCholeskySolver::refreshValues(const std::vector<double>& values) {
   if (values.size() != values_.size()) return false;
   std::copy(values.begin(), values.end(), values_.begin());
+  ++valuesVersion_;
   factorCurrent_ = false;
   return true;
 }
 
 bool PhasedCholeskySolver::analyse() {
+  dropBackground();
   factorCurrent_ = false;
   analysed_ = !rowStarts_.empty() && cholesky_.analyse(SparseCholesky::Method::Llt);
   return analysed_;
@@ -86,12 +167,14 @@ bool PhasedCholeskySolver::analyse() {
 bool PhasedCholeskySolver::refreshValues(const RowSparseMatrix& upper) {
   if (upper.rows() != n_ || upper.cols() != n_ || !samePattern(upper, rowStarts_, columns_)) return false;
   copyValues(upper, values_);
+  ++valuesVersion_;
   factorCurrent_ = false;
   return true;
 }
 
 bool PhasedCholeskySolver::factor() {
   factorCurrent_ = analysed_ && cholesky_.factorize();
+  factorVersion_ = factorCurrent_ ? valuesVersion_ : -1;
   return factorCurrent_;
 }
 
@@ -117,33 +200,52 @@ Eigen::MatrixXd PhasedCholeskySolver::multiply(const Eigen::MatrixXd& x) const {
   RowMajorMatrix yRows = RowMajorMatrix::Zero(n_, columns);
   const double* in = xRows.data();
   double* out = yRows.data();
-  if (columns == 3) {
-    for (int row = 0; row < n_; ++row) {
-      const double* xr = in + 3 * row;
-      double s0 = 0, s1 = 0, s2 = 0;
+  // Two halves of the rows side by side. The second half's mirrors land in its own rows; the first
+  // half's land in both, so those in the second half's rows are summed apart and added after.
+  const int split = values_.size() >= kLeastEntriesToShare ? splitRow_ : n_;
+  std::vector<double> spill(split < n_ ? static_cast<size_t>(n_ - split) * columns : 0, 0.0);
+  auto rows = [&](int begin, int end, double* mirrorSecond) {
+    if (columns == 3) {
+      for (int row = begin; row < end; ++row) {
+        const double* xr = in + 3 * row;
+        double s0 = 0, s1 = 0, s2 = 0;
+        for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
+          const int column = columns_[k];
+          const double v = values_[k];
+          const double* xc = in + 3 * column;
+          s0 += v * xc[0], s1 += v * xc[1], s2 += v * xc[2];
+          if (column == row) continue;
+          double* yc = column < split ? out + 3 * column : mirrorSecond + 3 * (column - split);
+          yc[0] += v * xr[0], yc[1] += v * xr[1], yc[2] += v * xr[2];
+        }
+        double* yr = out + 3 * row;
+        yr[0] += s0, yr[1] += s1, yr[2] += s2;
+      }
+      return;
+    }
+    for (int row = begin; row < end; ++row)
       for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
         const int column = columns_[k];
         const double v = values_[k];
-        const double* xc = in + 3 * column;
-        s0 += v * xc[0], s1 += v * xc[1], s2 += v * xc[2];
-        if (column == row) continue;
-        double* yc = out + 3 * column;
-        yc[0] += v * xr[0], yc[1] += v * xr[1], yc[2] += v * xr[2];
+        double* yc = column < split ? out + column * columns : mirrorSecond + (column - split) * columns;
+        for (int m = 0; m < columns; ++m) {
+          out[row * columns + m] += v * in[column * columns + m];
+          if (column != row) yc[m] += v * in[row * columns + m];
+        }
       }
-      double* yr = out + 3 * row;
-      yr[0] += s0, yr[1] += s1, yr[2] += s2;
-    }
+  };
+  if (split >= n_) {
+    rows(0, n_, nullptr);
     return yRows;
   }
-  for (int row = 0; row < n_; ++row)
-    for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
-      const int column = columns_[k];
-      const double v = values_[k];
-      for (int m = 0; m < columns; ++m) {
-        out[row * columns + m] += v * in[column * columns + m];
-        if (column != row) out[column * columns + m] += v * in[row * columns + m];
-      }
-    }
+  runPieces(2, [&](int half) {
+    if (half == 0)
+      rows(0, split, spill.data());
+    else
+      rows(split, n_, out + static_cast<size_t>(split) * columns);
+  });
+  double* second = out + static_cast<size_t>(split) * columns;
+  for (size_t k = 0; k < spill.size(); ++k) second[k] += spill[k];
   return yRows;
 }
 
@@ -151,6 +253,7 @@ int PhasedCholeskySolver::refine(const Eigen::MatrixXd& b, Eigen::MatrixXd& x, d
                                  const Eigen::MatrixXd* product) {
   if (b.rows() != n_ || x.rows() != n_ || x.cols() != b.cols()) return -1;
   if (product && (product->rows() != n_ || product->cols() != b.cols())) return -1;
+  adoptBackground(false);
   if (!cholesky_.hasFactor() && !factor()) return -1;
   const int columns = static_cast<int>(b.cols());
   Eigen::MatrixXd r = b - (product ? *product : multiply(x));

@@ -5,6 +5,7 @@
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
+#include <memory>
 #include <vector>
 
 #include "numerics/sparse_cholesky.h"
@@ -16,10 +17,10 @@ using RowMajorMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eig
 
 class PhasedCholeskySolver {
  public:
-  PhasedCholeskySolver() = default;
-  PhasedCholeskySolver(PhasedCholeskySolver&&) = default;
-  PhasedCholeskySolver& operator=(PhasedCholeskySolver&&) = default;
-  virtual ~PhasedCholeskySolver() = default;
+  PhasedCholeskySolver();
+  PhasedCholeskySolver(PhasedCholeskySolver&&) noexcept;
+  PhasedCholeskySolver& operator=(PhasedCholeskySolver&&) noexcept;
+  virtual ~PhasedCholeskySolver();
 
   // Takes a new pattern and its values: the upper triangle, diagonal included, of a symmetric
   // positive definite n x n matrix, stored by rows. Drops any earlier analysis and factor.
@@ -45,6 +46,15 @@ class PhasedCholeskySolver {
   // Numeric factorisation of the current values. False when the matrix is not positive
   // definite or analyse has not run.
   bool factor();
+
+  // Starts a numeric factorisation of the current values on another thread and returns at once
+  // (nothing when one is still running or analyse has not run). refine takes the new factor up at
+  // its first call after it is done, as long as no later values were factorised meanwhile; until
+  // then it preconditions with the factor it has. For a drag, whose steps should not wait for a
+  // factorisation: which steps see the new factor depends on the machine's load.
+  void factorInBackground();
+  // Waits for a factorisation started by factorInBackground and takes it up as refine would.
+  void waitForBackground();
 
   // x = A^-1 b for the current values, factoring first when the values changed since the last
   // factorisation. False when factoring fails or b does not have n rows.
@@ -81,16 +91,26 @@ class PhasedCholeskySolver {
   bool hasFactor() const { return cholesky_.hasFactor(); }
 
  private:
+  struct Background;
+
   // A x for the current values, each column of x.
   Eigen::MatrixXd multiply(const Eigen::MatrixXd& x) const;
+  // Takes up a finished background factorisation; with `wait`, waits for a running one first.
+  void adoptBackground(bool wait);
+  // Waits for a running background factorisation and forgets its analysis (the pattern changes).
+  void dropBackground();
 
   int n_ = 0;
+  int splitRow_ = 0;  // the row that halves the stored entries
   std::vector<int> rowStarts_;
   std::vector<int> columns_;
   std::vector<double> values_;
   bool analysed_ = false;
   bool factorCurrent_ = false;
+  long valuesVersion_ = 0;   // counts the values given
+  long factorVersion_ = -1;  // the values cholesky_'s factor is of
   SparseCholesky cholesky_;
+  std::unique_ptr<Background> background_;
 };
 
 }  // namespace corvane

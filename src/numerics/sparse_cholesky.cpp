@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "numerics/factor_solve.h"
@@ -42,7 +43,7 @@ struct SparseCholesky::Impl {
   cholmod_dense* solution = nullptr;
   cholmod_dense* workY = nullptr;
   cholmod_dense* workE = nullptr;
-  std::vector<double> work;         // for solveWithFactor
+  FactorSolveWork work;
   std::vector<float> singleValues;  // the factor's values in single precision, for solveApproximately
   bool singleValid = false;
 
@@ -67,6 +68,7 @@ struct SparseCholesky::Impl {
     if (workE) cholmod_free_dense(&workE, &common);
     numericValid = false;
     singleValid = false;
+    work.forget();
   }
 };
 
@@ -146,18 +148,26 @@ bool SparseCholesky::solve(const double* b, double* x, int columns) {
   return true;
 }
 
-bool SparseCholesky::solveApproximately(const double* b, double* x, int columns) {
-  if (!impl_->numericValid || columns < 1 || columns > kFactorSolveColumns || !canSolveWithFactor(*impl_->factor))
-    return solve(b, x, columns);
+bool SparseCholesky::prepareApproximate() {
+  if (!impl_->numericValid || !canSolveWithFactor(*impl_->factor)) return false;
+  if (impl_->singleValid) return true;
   const cholmod_factor& factor = *impl_->factor;
-  if (!impl_->singleValid) {
-    const size_t count = factor.is_super ? factor.xsize : factor.nzmax;
-    const double* values = static_cast<const double*>(factor.x);
-    impl_->singleValues.assign(values, values + count);
-    impl_->singleValid = true;
-  }
-  solveWithFactor(factor, impl_->singleValues.data(), b, x, columns, impl_->work);
+  const size_t count = factor.is_super ? factor.xsize : factor.nzmax;
+  const double* values = static_cast<const double*>(factor.x);
+  impl_->singleValues.assign(values, values + count);
+  impl_->singleValid = true;
   return true;
+}
+
+bool SparseCholesky::solveApproximately(const double* b, double* x, int columns) {
+  if (columns < 1 || columns > kFactorSolveColumns || !prepareApproximate()) return solve(b, x, columns);
+  solveWithFactor(*impl_->factor, impl_->singleValues.data(), b, x, columns, impl_->work);
+  return true;
+}
+
+void SparseCholesky::swapFactors(SparseCholesky& other) {
+  std::swap(impl_, other.impl_);
+  std::swap(impl_->matrix, other.impl_->matrix);
 }
 
 void SparseCholesky::clear() { impl_->release(); }

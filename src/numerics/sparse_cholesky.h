@@ -43,6 +43,14 @@ class SparseCholesky {
   // the memory traffic; for a preconditioner. Exact as solve where the factor is not LL^T or columns exceed four.
   bool solveApproximately(const double* b, double* x, int columns);
 
+  // Makes the single-precision copy solveApproximately uses now, rather than at its first call (a
+  // factorisation on another thread can so leave the whole job done). False without a valid LL^T factor.
+  bool prepareApproximate();
+
+  // Exchanges the analyses and factors (with their workspaces) of this and `other`; each keeps
+  // referring to its own matrix arrays. For a factor of values made elsewhere, e.g. on another thread.
+  void swapFactors(SparseCholesky& other);
+
   // Frees the factor and the solve workspace; keeps the matrix reference.
   void clear();
 

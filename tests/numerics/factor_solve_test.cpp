@@ -4,6 +4,7 @@
 
 #include <Eigen/Dense>
 #include <Eigen/SparseCore>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -40,6 +41,7 @@ Eigen::SparseMatrix<double, Eigen::ColMajor, int> blockGrid(int k) {
 
 struct Factored {
   explicit Factored(const Eigen::SparseMatrix<double, Eigen::ColMajor, int>& lower, int supernodal) {
+    SparseCholesky oneBlasThread;  // the wrapper keeps BLAS to one thread, as the system runs it
     cholmod_start(&common);
     common.print = 0;
     common.supernodal = supernodal;
@@ -91,7 +93,7 @@ TEST(FactorSolve, SupernodalAndSimplicialFactorsSolveAsCholmodDoesForOneToFourCo
     ASSERT_EQ(f.factor->minor, f.factor->n);
     ASSERT_EQ(f.factor->is_super != 0, supernodal == CHOLMOD_SUPERNODAL);
     ASSERT_TRUE(canSolveWithFactor(*f.factor));
-    std::vector<double> work;
+    FactorSolveWork work;
     for (int columns = 1; columns <= kFactorSolveColumns; ++columns) {
       SCOPED_TRACE(::testing::Message() << "supernodal " << supernodal << ", columns " << columns);
       const Eigen::MatrixXd b = Eigen::MatrixXd::Random(lower.rows(), columns);
@@ -112,6 +114,56 @@ TEST(FactorSolve, SupernodalAndSimplicialFactorsSolveAsCholmodDoesForOneToFourCo
       EXPECT_LT(error, 1e-5);
       EXPECT_GT(error, 0.0);
     }
+  }
+}
+
+// Two block grids that share no entry: a factor whose elimination tree is a forest.
+Eigen::SparseMatrix<double, Eigen::ColMajor, int> twoBlockGrids(int k) {
+  const auto one = blockGrid(k);
+  const int n = static_cast<int>(one.rows());
+  std::vector<Eigen::Triplet<double>> entries;
+  for (int copy = 0; copy < 2; ++copy)
+    for (int c = 0; c < one.outerSize(); ++c)
+      for (Eigen::SparseMatrix<double, Eigen::ColMajor, int>::InnerIterator it(one, c); it; ++it)
+        entries.emplace_back(copy * n + it.row(), copy * n + it.col(), it.value());
+  Eigen::SparseMatrix<double, Eigen::ColMajor, int> lower(2 * n, 2 * n);
+  lower.setFromTriplets(entries.begin(), entries.end());
+  lower.makeCompressed();
+  return lower;
+}
+
+TEST(FactorSolve, LargeSupernodalFactorsAreSolvedInTwoHalvesAsCholmodSolves) {
+  struct Case {
+    const char* name;
+    Eigen::SparseMatrix<double, Eigen::ColMajor, int> lower;
+  };
+  const Case cases[] = {{"one grid", blockGrid(44)}, {"two grids", twoBlockGrids(32)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Factored f(c.lower, CHOLMOD_SUPERNODAL);
+    ASSERT_NE(f.factor, nullptr);
+    ASSERT_EQ(f.factor->minor, f.factor->n);
+    FactorSolveWork work;
+    for (int columns = 1; columns <= kFactorSolveColumns; ++columns) {
+      SCOPED_TRACE(columns);
+      const Eigen::MatrixXd b = Eigen::MatrixXd::Random(c.lower.rows(), columns);
+      const Eigen::MatrixXd expected = f.solve(b);
+      Eigen::MatrixXd x(b.rows(), columns), again(b.rows(), columns);
+      solveWithFactor(*f.factor, static_cast<const double*>(f.factor->x), b.data(), x.data(), columns, work);
+      ASSERT_TRUE(work.split);
+      EXPECT_LT((x - expected).cwiseAbs().maxCoeff(), 1e-12 * expected.cwiseAbs().maxCoeff());
+      solveWithFactor(*f.factor, static_cast<const double*>(f.factor->x), b.data(), again.data(), columns, work);
+      EXPECT_EQ(again, x);
+    }
+    // Every supernode in exactly one half or above them.
+    std::vector<int> seen(f.factor->nsuper, 0);
+    for (const auto& half : work.halves)
+      for (const auto& [first, last] : half.subtrees)
+        for (int s = first; s <= last; ++s) ++seen[s];
+    for (int s : work.above) ++seen[s];
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()));
+    EXPECT_FALSE(work.halves[0].subtrees.empty());
+    EXPECT_FALSE(work.halves[1].subtrees.empty());
   }
 }
 

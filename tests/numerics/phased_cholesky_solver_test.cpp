@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/SparseCholesky>
+#include <vector>
 
 namespace corvane {
 namespace {
@@ -128,6 +130,89 @@ TEST(PhasedCholeskySolver, BestStartOfCloseCandidatesExtrapolatesWithItsProduct)
   Eigen::MatrixXd refined = start;
   EXPECT_EQ(solver.refine(a * wanted, refined, 1e-6, 4, &product), 0);
   EXPECT_LT((refined - wanted).norm(), 1e-12 * wanted.norm());
+}
+
+// A banded SPD matrix of n unknowns stored sparsely (too large for a dense one), and its upper triangle.
+Eigen::SparseMatrix<double> banded(int n, int band, double diagonal) {
+  std::vector<Eigen::Triplet<double>> entries;
+  for (int i = 0; i < n; ++i) {
+    entries.emplace_back(i, i, diagonal + 0.01 * (i % 7));
+    for (int k = 1; k <= band && i + k < n; ++k) {
+      const double v = -1.0 / (k + (i % 3));
+      entries.emplace_back(i, i + k, v);
+      entries.emplace_back(i + k, i, v);
+    }
+  }
+  Eigen::SparseMatrix<double> a(n, n);
+  a.setFromTriplets(entries.begin(), entries.end());
+  return a;
+}
+
+// Large products are summed in two halves of the rows side by side; the start's product must still
+// be the matrix times the start.
+TEST(PhasedCholeskySolver, ProductsOfLargeMatricesAreTheMatrixTimesTheStart) {
+  const int n = 20000;
+  const Eigen::SparseMatrix<double> a = banded(n, 4, 6.0);
+  PhasedCholeskySolver solver;
+  ASSERT_TRUE(solver.init(RowSparseMatrix(a.triangularView<Eigen::Upper>())));
+  for (int columns : {3, 2}) {
+    SCOPED_TRACE(columns);
+    const Eigen::MatrixXd candidate = Eigen::MatrixXd::Random(n, columns);
+    const Eigen::MatrixXd b = a * (1.5 * candidate);
+    Eigen::MatrixXd product;
+    const Eigen::MatrixXd start = solver.bestStart({&candidate}, b, &product);
+    const Eigen::MatrixXd expected = a * start;
+    EXPECT_LT((start - 1.5 * candidate).cwiseAbs().maxCoeff(), 1e-12);
+    EXPECT_LT((product - expected).cwiseAbs().maxCoeff(), 1e-12 * expected.cwiseAbs().maxCoeff());
+  }
+}
+
+// A factorisation on another thread serves once taken up: with the factor of the very values the
+// iterations end after one step, where the older factor needs more. One of values older than a
+// factorisation made since is not taken.
+TEST(PhasedCholeskySolver, AFactorMadeInTheBackgroundServesUnlessANewerOneWasMade) {
+  const int n = 3000;
+  PhasedCholeskySolver solver;
+  const Eigen::SparseMatrix<double> first = banded(n, 3, 4.0), second = banded(n, 3, 6.0), third = banded(n, 3, 9.0);
+  auto upper = [](const Eigen::SparseMatrix<double>& a) { return RowSparseMatrix(a.triangularView<Eigen::Upper>()); };
+  ASSERT_TRUE(solver.init(upper(first)));
+  ASSERT_TRUE(solver.analyse());
+  ASSERT_TRUE(solver.factor());
+  const Eigen::MatrixXd b = Eigen::MatrixXd::Random(n, 3);
+  Eigen::MatrixXd old;
+  ASSERT_TRUE(solver.solve(b, old));
+
+  ASSERT_TRUE(solver.refreshValues(upper(second)));
+  Eigen::MatrixXd stale = old;
+  const int staleIterations = solver.refine(b, stale, 1e-10, 30);
+  EXPECT_GT(staleIterations, 1);
+  solver.factorInBackground();
+  solver.waitForBackground();
+  Eigen::MatrixXd fresh = old;
+  EXPECT_EQ(solver.refine(b, fresh, 1e-10, 30), 1);
+  Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> reference(second);
+  EXPECT_LT((fresh - reference.solve(b)).cwiseAbs().maxCoeff(), 1e-9);
+
+  // Background of the third values, then those values factorised here and changed back: the
+  // background's factor is older than the one made since and must not replace it.
+  ASSERT_TRUE(solver.refreshValues(upper(third)));
+  solver.factorInBackground();
+  ASSERT_TRUE(solver.refreshValues(upper(second)));
+  ASSERT_TRUE(solver.factor());
+  solver.waitForBackground();
+  Eigen::MatrixXd again = old;
+  EXPECT_EQ(solver.refine(b, again, 1e-10, 30), 1);
+  Eigen::MatrixXd exact;
+  ASSERT_TRUE(solver.solve(b, exact));
+  EXPECT_LT((exact - reference.solve(b)).cwiseAbs().maxCoeff(), 1e-9);
+
+  // Moved while a factorisation runs: the moved solver takes it up.
+  ASSERT_TRUE(solver.refreshValues(upper(third)));
+  solver.factorInBackground();
+  PhasedCholeskySolver moved = std::move(solver);
+  moved.waitForBackground();
+  Eigen::MatrixXd thirdSolution = old;
+  EXPECT_EQ(moved.refine(b, thirdSolution, 1e-10, 30), 1);
 }
 
 TEST(PhasedCholeskySolver, RefineReportsWhatItCannotReach) {
