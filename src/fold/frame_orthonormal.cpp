@@ -7,7 +7,8 @@ namespace corvane {
 namespace {
 
 // Squared length of the sum or difference of two unit tangents below which its direction is not
-// trusted: tangents within about 29 degrees of each other (or of opposite).
+// trusted (tangents within about 29 degrees of each other, or of opposite), and of a unit tangent's
+// part in the tangent plane (a tangent within 30 degrees of the normal).
 constexpr double kShortTangentSquared = 0.25;
 
 }  // namespace
@@ -16,8 +17,17 @@ void orthonormaliseFrame(VertexFrame& frame, bool rightHanded) {
   frame.t1 = normalizedOrZero(frame.t1);
   frame.t2 = normalizedOrZero(frame.t2);
   frame.n = normalizedOrZero(frame.n);
-  const Vec3 t1 = normalizedOrZero(Vec3(frame.t1 - frame.t1.dot(frame.n) * frame.n));
-  const Vec3 t2 = normalizedOrZero(Vec3(frame.t2 - frame.t2.dot(frame.n) * frame.n));
+  const Vec3 along1 = frame.t1 - frame.t1.dot(frame.n) * frame.n;
+  const Vec3 along2 = frame.t2 - frame.t2.dot(frame.n) * frame.n;
+  Vec3 t1 = normalizedOrZero(along1), t2 = normalizedOrZero(along2);
+  // A tangent that nearly runs along the normal leaves no direction in the tangent plane: the other
+  // one gives it.
+  if (rightHanded) {
+    const bool short1 = along1.squaredNorm() < kShortTangentSquared,
+               short2 = along2.squaredNorm() < kShortTangentSquared;
+    if (short1 && !short2) t1 = normalizedOrZero(Vec3(t2.cross(frame.n)));
+    if (short2 && !short1) t2 = normalizedOrZero(Vec3(frame.n.cross(t1)));
+  }
   // The tangents' bisector s and their difference d lie in the tangent plane, d = s x n for a
   // right-handed frame. Where soft folds cross at large angles the least-squares tangents can nearly
   // coincide or oppose, or turn to the other side of each other: the short one of their sum and

@@ -15,11 +15,13 @@ namespace {
 
 // A drag's frames: an error estimate within this share of the largest unknown in every unknown
 // (the positions integrate the frames' errors over the sheet, so a norm over all unknowns would let
-// large sheets stray; 1e-4 keeps a drag position within 1e-4 of the side of the exact fold from 1k
-// to 100k vertices), else an exact solve. The factor ages as the drag goes on and the iterations
-// grow; once they pass kDragRefactorAfter the current values are factorised on another core, which
-// costs about as much as eight iterations, while the drag goes on with the old factor.
-constexpr double kDragTolerance = 1e-4;
+// large sheets stray), else an exact solve. Where soft folds cross at large angles the least-squares
+// frames shrink to a tenth and less, and there the same absolute error turns them further: at 1e-4
+// a patch of 40 vertices at 30k landed 4e-4 of the side from the exact fold (3e-3 at 10k), at 3e-5
+// every drag position from 1k to 100k lies within 4e-6. The factor ages as the drag goes on and the
+// iterations grow; once they pass kDragRefactorAfter the current values are factorised on another
+// core, which costs about as much as eight iterations, while the drag goes on with the old factor.
+constexpr double kDragTolerance = 3e-5;
 constexpr int kDragIterations = 8;
 constexpr int kDragRefactorAfter = 3;
 
@@ -122,8 +124,15 @@ bool solveFrames(SheetPatch& patch, RefoldAccuracy accuracy) {
     console().err("frame solve failed: the frame matrix could not be factorised\n");
     return false;
   }
-  earlier.insert(earlier.begin(), std::move(last));
-  if (earlier.size() > 2) earlier.pop_back();
+  // An exact solve (a drag's release) starts the extrapolation afresh: it usually solves the angle
+  // of the drag's last position again, and a parabola through two solutions of one angle follows
+  // the drag's rounding (at 3k vertices the next drag position then landed 4e-3 of the side away).
+  if (accuracy == RefoldAccuracy::Exact) {
+    earlier.clear();
+  } else {
+    earlier.insert(earlier.begin(), std::move(last));
+    if (earlier.size() > 2) earlier.pop_back();
+  }
 
   auto value = [&](int rawColumn) -> Vec3 {
     const int c = renumbered[rawColumn];

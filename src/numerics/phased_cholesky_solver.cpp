@@ -15,6 +15,10 @@ namespace {
 // (about 6e-8 times the condition number) stays far below it.
 constexpr double kSinglePrecisionTolerance = 1e-6;
 
+// The largest weight bestStart gives a candidate's difference from the first: a parabola through
+// three evenly spaced solutions takes -3 and 1.
+constexpr double kLargestExtrapolationWeight = 20;
+
 // Products with fewer stored entries run on the calling thread alone.
 constexpr size_t kLeastEntriesToShare = 50000;
 
@@ -317,22 +321,30 @@ Eigen::MatrixXd PhasedCholeskySolver::bestStart(const std::vector<const Eigen::M
   Eigen::MatrixXd start = first;
   if (product) *product = products.front();
   for (int column = 0; column < b.cols(); ++column) {
-    Eigen::MatrixXd gram(k, k);
-    Eigen::VectorXd right(k);
-    for (int p = 0; p < k; ++p) {
-      right(p) = basis[p].col(column).dot(b.col(column));
-      for (int q = 0; q < k; ++q) gram(p, q) = basis[p].col(column).dot(products[q].col(column));
+    // The most candidates whose combination is defined and stays an extrapolation: a candidate that
+    // repeats another but for rounding (a drag solving one angle twice) would take a huge weight
+    // times that rounding.
+    for (int used = k; used >= 1; --used) {
+      Eigen::MatrixXd gram(used, used);
+      Eigen::VectorXd right(used);
+      for (int p = 0; p < used; ++p) {
+        right(p) = basis[p].col(column).dot(b.col(column));
+        for (int q = 0; q < used; ++q) gram(p, q) = basis[p].col(column).dot(products[q].col(column));
+      }
+      const Eigen::LDLT<Eigen::MatrixXd> ldlt(gram);
+      const Eigen::VectorXd weights = ldlt.solve(right);
+      const bool defined = ldlt.info() == Eigen::Success && ldlt.isPositive() && weights.allFinite() &&
+                           (gram * weights - right).norm() <= 1e-9 * right.norm() &&
+                           (used == 1 || weights.tail(used - 1).cwiseAbs().maxCoeff() <= kLargestExtrapolationWeight);
+      if (!defined) continue;
+      start.col(column) *= weights(0);
+      for (int p = 1; p < used; ++p) start.col(column) += weights(p) * basis[p].col(column);
+      if (product) {
+        product->col(column) *= weights(0);
+        for (int p = 1; p < used; ++p) product->col(column) += weights(p) * products[p].col(column);
+      }
+      break;
     }
-    const Eigen::LDLT<Eigen::MatrixXd> ldlt(gram);
-    const Eigen::VectorXd weights = ldlt.solve(right);
-    const bool defined = ldlt.info() == Eigen::Success && ldlt.isPositive() && weights.allFinite() &&
-                         (gram * weights - right).norm() <= 1e-9 * right.norm();
-    if (!defined) continue;
-    start.col(column) *= weights(0);
-    for (int p = 1; p < k; ++p) start.col(column) += weights(p) * basis[p].col(column);
-    if (!product) continue;
-    product->col(column) *= weights(0);
-    for (int p = 1; p < k; ++p) product->col(column) += weights(p) * products[p].col(column);
   }
   return start;
 }

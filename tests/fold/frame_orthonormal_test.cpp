@@ -63,6 +63,14 @@ TEST(FrameOrthonormal, NearlyCoincidentOrOpposedTangentsGiveOneRightHandedFrame)
     }
     EXPECT_LT(largestDifference(frames[0], frames[1]), 1e-6);
   }
+  // A tangent along the normal, a hair to either side: the other tangent decides.
+  VertexFrame frames[2];
+  for (int order = 0; order < 2; ++order) {
+    frames[order] = VertexFrame{Vec3(n + (order == 0 ? 1e-9 : -1e-9) * u), tangent(0.4), 0.1 * n};
+    orthonormaliseFrame(frames[order], true);
+    EXPECT_NEAR(handedness(frames[order]), 1.0, 1e-12);
+  }
+  EXPECT_LT(largestDifference(frames[0], frames[1]), 1e-6);
 }
 
 }  // namespace
