@@ -12,7 +12,7 @@
 namespace corvane {
 namespace {
 
-// More workers do not pay for the jobs given to them: the loops are short and bound by memory.
+// The jobs are cut into two to eight pieces of work bound by memory traffic, which a few workers serve.
 constexpr int kMostWorkers = 3;
 // Ranges per available core in parallelRanges, so that a slow piece does not hold up the rest.
 constexpr int kRangesPerCore = 2;
