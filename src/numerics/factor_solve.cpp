@@ -140,8 +140,8 @@ void supernodalSolve(const cholmod_factor& factor, const Real* values, double* y
 
 // Splits the supernodal elimination tree into two sets of whole subtrees of about equal size and
 // the supernodes above them, in the cost measure of a solve (entries read, the two halves at once):
-// the largest subtree is opened (its root goes above, its children become subtrees) as long as that
-// lowers the cost. No split for small factors, where waking a second core costs more, or where the
+// the largest subtree is opened again and again (its root goes above, its children become
+// subtrees) and the cheapest split seen is kept. No split for small factors, where waking a second core costs more, or where the
 // supernodes are not numbered in postorder (CHOLMOD's analysis gives that order).
 void planSplit(const cholmod_factor& factor, FactorSolveWork& work) {
   work.planned = true;
