@@ -39,12 +39,10 @@ double shareAlong(const EdgeFold& f, double lambda) {
 
 bool isCrossing(const CSheetMesh& mesh, int v) { return mesh.vertexFoldId(mesh.vertex_handle(v)) == -2; }
 
-// The folds that reach both ends of the edge a-b, each with a non-zero angle unless `keepStill`
-// (a drag keeps them: their angle may change).
-void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& out, bool keepStill = false) {
-  out.clear();
-  const FoldProfile& profile = patch.foldProfile;
-  const CSheetMesh& mesh = *patch.mesh;
+// Calls visit(at a, at b) for every fold whose profile reaches both a and b, in fold order, until it
+// returns true; returns whether it did.
+template <typename Visit>
+bool forSharedFolds(const FoldProfile& profile, int a, int b, Visit visit) {
   int i = profile.start[a], j = profile.start[b];
   const int iEnd = profile.start[a + 1], jEnd = profile.start[b + 1];
   while (i < iEnd && j < jEnd) {
@@ -52,15 +50,25 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
     const FoldCoordinate& cb = profile.entries[j];
     if (ca.fold < cb.fold) {
       ++i;
-      continue;
-    }
-    if (cb.fold < ca.fold) {
+    } else if (cb.fold < ca.fold) {
       ++j;
-      continue;
+    } else {
+      if (visit(ca, cb)) return true;
+      ++i, ++j;
     }
-    ++i, ++j;
+  }
+  return false;
+}
+
+// The folds that reach both ends of the edge a-b, each with a non-zero angle unless `keepStill`
+// (a drag keeps them: their angle may change).
+void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& out, bool keepStill = false) {
+  out.clear();
+  const FoldProfile& profile = patch.foldProfile;
+  const CSheetMesh& mesh = *patch.mesh;
+  forSharedFolds(profile, a, b, [&](const FoldCoordinate& ca, const FoldCoordinate& cb) {
     const double angle = profileFoldAngle(patch, ca.fold);
-    if (angle == 0 && !keepStill) continue;
+    if (angle == 0 && !keepStill) return false;
     const double sigma = profile.sigma[ca.fold];
     EdgeFold f;
     f.fold = ca.fold;
@@ -74,7 +82,7 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
     }
     Vec2 axis = normalizedOrZero(Vec2(ca.direction + directionB));
     if (axis.isZero()) axis = normalizedOrZero(ca.direction);
-    if (axis.isZero()) continue;
+    if (axis.isZero()) return false;
     f.axis = Vec3(axis.x(), axis.y(), 0);
     // Kept when it fades to nothing past an end: the sides it leaves still tell a crossing's sectors apart.
     f.fade = foldEndFade((ca.past + cb.past) / 2, sigma);
@@ -82,7 +90,8 @@ void foldsOfEdge(const SheetPatch& patch, int a, int b, std::vector<EdgeFold>& o
     f.startA = startShare(f.acrossA, f.acrossB, sigma, isCrossing(mesh, a));
     f.startB = startShare(f.acrossB, f.acrossA, sigma, isCrossing(mesh, b));
     out.push_back(f);
-  }
+    return false;
+  });
 }
 
 // The side of a sharp fold just off an end of an edge: the end's own side, or where the edge runs
@@ -178,21 +187,9 @@ void storeRotation(const Mat3& M, std::array<double, 9>& out) {
 
 // Whether a fold reaching both ends of the edge a-b turns by another angle than `builtAngles` holds.
 bool edgeAngleChanged(const SheetPatch& patch, int a, int b, const std::vector<double>& builtAngles) {
-  const FoldProfile& profile = patch.foldProfile;
-  int i = profile.start[a], j = profile.start[b];
-  const int iEnd = profile.start[a + 1], jEnd = profile.start[b + 1];
-  while (i < iEnd && j < jEnd) {
-    const int fa = profile.entries[i].fold, fb = profile.entries[j].fold;
-    if (fa < fb) {
-      ++i;
-    } else if (fb < fa) {
-      ++j;
-    } else {
-      if (fa >= static_cast<int>(builtAngles.size()) || builtAngles[fa] != profileFoldAngle(patch, fa)) return true;
-      ++i, ++j;
-    }
-  }
-  return false;
+  return forSharedFolds(patch.foldProfile, a, b, [&](const FoldCoordinate& ca, const FoldCoordinate&) {
+    return ca.fold >= static_cast<int>(builtAngles.size()) || builtAngles[ca.fold] != profileFoldAngle(patch, ca.fold);
+  });
 }
 
 // sum_q c_q R(phi_q) v for rotations about the unit axis k, given C = sum c_q cos phi_q,

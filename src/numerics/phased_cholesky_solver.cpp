@@ -59,22 +59,26 @@ struct PhasedCholeskySolver::Background {
   std::thread thread;
 };
 
-PhasedCholeskySolver::PhasedCholeskySolver() : background_(std::make_unique<Background>()) {}
+PhasedCholeskySolver::PhasedCholeskySolver() = default;
 PhasedCholeskySolver::~PhasedCholeskySolver() = default;
 PhasedCholeskySolver::PhasedCholeskySolver(PhasedCholeskySolver&&) noexcept = default;
 PhasedCholeskySolver& PhasedCholeskySolver::operator=(PhasedCholeskySolver&&) noexcept = default;
 
-void PhasedCholeskySolver::dropBackground() {
+PhasedCholeskySolver::Background& PhasedCholeskySolver::background() {
   if (!background_) background_ = std::make_unique<Background>();
-  background_->finish();
-  background_->analysed = false;
-  background_->version = -1;
+  return *background_;
+}
+
+void PhasedCholeskySolver::dropBackground() {
+  Background& job = background();
+  job.finish();
+  job.analysed = false;
+  job.version = -1;
 }
 
 void PhasedCholeskySolver::factorInBackground() {
   if (!analysed_) return;
-  if (!background_) background_ = std::make_unique<Background>();
-  Background& job = *background_;
+  Background& job = background();
   if (job.thread.joinable()) {
     if (!job.done.load(std::memory_order_acquire)) return;
     adoptBackground(false);
@@ -97,8 +101,7 @@ void PhasedCholeskySolver::factorInBackground() {
 void PhasedCholeskySolver::waitForBackground() { adoptBackground(true); }
 
 void PhasedCholeskySolver::adoptBackground(bool wait) {
-  if (!background_) return;
-  Background& job = *background_;
+  Background& job = background();
   if (!job.thread.joinable() || (!wait && !job.done.load(std::memory_order_acquire))) return;
   job.finish();
   if (!job.ok || job.version <= factorVersion_) return;
@@ -196,6 +199,32 @@ bool PhasedCholeskySolver::solve(const Eigen::MatrixXd& b, Eigen::MatrixXd& x) {
   return cholesky_.solve(b.data(), x.data(), static_cast<int>(b.cols()));
 }
 
+template <int Fixed>
+void PhasedCholeskySolver::multiplyRows(int begin, int end, int split, int dynamicColumns, const double* in,
+                                        double* out, double* mirrorSecond) const {
+  // A fixed count of columns lets the compiler keep a row's sums in registers.
+  const int columns = Fixed > 0 ? Fixed : dynamicColumns;
+  double fixedSum[Fixed > 0 ? Fixed : 1];
+  std::vector<double> dynamicSum(Fixed > 0 ? 0 : columns);
+  double* sum = Fixed > 0 ? fixedSum : dynamicSum.data();
+  for (int row = begin; row < end; ++row) {
+    const double* xr = in + static_cast<size_t>(row) * columns;
+    std::fill(sum, sum + columns, 0.0);
+    for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
+      const int column = columns_[k];
+      const double v = values_[k];
+      const double* xc = in + static_cast<size_t>(column) * columns;
+      for (int m = 0; m < columns; ++m) sum[m] += v * xc[m];
+      if (column == row) continue;
+      double* yc = column < split ? out + static_cast<size_t>(column) * columns
+                                  : mirrorSecond + static_cast<size_t>(column - split) * columns;
+      for (int m = 0; m < columns; ++m) yc[m] += v * xr[m];
+    }
+    double* yr = out + static_cast<size_t>(row) * columns;
+    for (int m = 0; m < columns; ++m) yr[m] += sum[m];
+  }
+}
+
 Eigen::MatrixXd PhasedCholeskySolver::multiply(const Eigen::MatrixXd& x) const {
   const int columns = static_cast<int>(x.cols());
   // Row by row with the columns of x side by side: every stored entry is read once and serves as
@@ -209,34 +238,8 @@ Eigen::MatrixXd PhasedCholeskySolver::multiply(const Eigen::MatrixXd& x) const {
   const int split = values_.size() >= kLeastEntriesToShare ? splitRow_ : n_;
   std::vector<double> spill(split < n_ ? static_cast<size_t>(n_ - split) * columns : 0, 0.0);
   auto rows = [&](int begin, int end, double* mirrorSecond) {
-    if (columns == 3) {
-      for (int row = begin; row < end; ++row) {
-        const double* xr = in + 3 * row;
-        double s0 = 0, s1 = 0, s2 = 0;
-        for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
-          const int column = columns_[k];
-          const double v = values_[k];
-          const double* xc = in + 3 * column;
-          s0 += v * xc[0], s1 += v * xc[1], s2 += v * xc[2];
-          if (column == row) continue;
-          double* yc = column < split ? out + 3 * column : mirrorSecond + 3 * (column - split);
-          yc[0] += v * xr[0], yc[1] += v * xr[1], yc[2] += v * xr[2];
-        }
-        double* yr = out + 3 * row;
-        yr[0] += s0, yr[1] += s1, yr[2] += s2;
-      }
-      return;
-    }
-    for (int row = begin; row < end; ++row)
-      for (int k = rowStarts_[row]; k < rowStarts_[row + 1]; ++k) {
-        const int column = columns_[k];
-        const double v = values_[k];
-        double* yc = column < split ? out + column * columns : mirrorSecond + (column - split) * columns;
-        for (int m = 0; m < columns; ++m) {
-          out[row * columns + m] += v * in[column * columns + m];
-          if (column != row) yc[m] += v * in[row * columns + m];
-        }
-      }
+    if (columns == 3) return multiplyRows<3>(begin, end, split, 3, in, out, mirrorSecond);
+    multiplyRows<0>(begin, end, split, columns, in, out, mirrorSecond);
   };
   if (split >= n_) {
     rows(0, n_, nullptr);

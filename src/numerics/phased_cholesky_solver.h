@@ -95,6 +95,14 @@ class PhasedCholeskySolver {
 
   // A x for the current values, each column of x.
   Eigen::MatrixXd multiply(const Eigen::MatrixXd& x) const;
+  // Rows [begin, end) of that product, x and the product stored row by row (`columns` values per
+  // row, or Fixed where it is not 0): mirrors that fall at or past `split` go to mirrorSecond, which
+  // holds the rows from split on.
+  template <int Fixed>
+  void multiplyRows(int begin, int end, int split, int columns, const double* in, double* out,
+                    double* mirrorSecond) const;
+  // The background factorisation's state, made at first use (a moved-from solver has none).
+  Background& background();
   // Takes up a finished background factorisation; with `wait`, waits for a running one first.
   void adoptBackground(bool wait);
   // Waits for a running background factorisation and forgets its analysis (the pattern changes).
